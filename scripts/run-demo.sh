@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, writes the bundled demo devices and starts the application on them.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$top/scripts/build.sh"
+build=${TROVEL_BUILD_DIR:-$top/build}
+demo="$build/demo-devices"
+rm -rf "$demo"
+"$build/bin/make-sim-device" --demo "$demo"
+export HV_DEVICE_SIM_ROOT="$demo"
+exec "$build/bin/trovel" "$@"

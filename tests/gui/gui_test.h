@@ -1,0 +1,31 @@
+// Support for tests in real windows: waiting on the event loop and a hidden parent frame.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+namespace trovel::test {
+
+/// Runs the event loop until `done` holds or `timeout` passes; returns whether it held.
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+/// Runs the event loop for `duration`, for tests that check that something does not happen.
+void Pump(std::chrono::milliseconds duration);
+
+/// A fixture whose windows live under a hidden frame that is destroyed after each test.
+class GuiTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    wxFrame* Parent() const { return parent_; }
+
+private:
+    wxFrame* parent_ = nullptr;
+};
+
+}  // namespace trovel::test

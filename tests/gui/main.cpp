@@ -1,0 +1,43 @@
+// GUI test binary: a sandboxed home, a real toolkit on the X display, and
+// assertions that fail the running test instead of opening a dialog.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/fs_zip.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "sandbox.h"
+
+namespace {
+
+void FailTestOnAssert(const wxString& file, int line, const wxString& func,
+                      const wxString& cond, const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func.utf8_str() << ": " << cond.utf8_str() << " "
+        << msg.utf8_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    trovel::test::Sandbox sandbox;
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+    wxSetAssertHandler(FailTestOnAssert);
+    // Without an application object the toolkit starts console-only, without GTK.
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        return 2;
+    }
+    // Log to stderr: the default target would open modal dialogs.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
+
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
