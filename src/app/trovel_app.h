@@ -1,0 +1,65 @@
+// The application object and the window registry through which every window,
+// worker and handler finds the main frame, its panes, lists and views.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+class wxButton;
+class wxComboBox;
+class wxListView;
+class wxPanel;
+class wxProgressDialog;
+class wxSplitterWindow;
+class wxTreeCtrl;
+
+class DeviceContentView;
+class DeviceInfoView;
+class LeftPane;
+class NoDeviceView;
+class RightPane;
+class RkDataViewListCtrl;
+class StatusBar;
+class ToolBar;
+class TrovelFrame;
+
+class TrovelApp : public wxApp {
+public:
+    TrovelApp();
+    ~TrovelApp() override;
+
+    bool OnInit() override;
+
+    // The registry: borrowed pointers, each set by the code that creates the window.
+    TrovelFrame* main_frame_ = nullptr;
+    ToolBar* tool_bar_ = nullptr;
+    LeftPane* left_pane_ = nullptr;
+    wxComboBox* selection_combo_box_ = nullptr;
+    wxButton* refresh_button_ = nullptr;
+    wxTreeCtrl* navigation_tree_ctrl_ = nullptr;
+    RightPane* right_pane_ = nullptr;
+    NoDeviceView* no_device_view_ = nullptr;
+    DeviceInfoView* device_info_view_ = nullptr;
+    DeviceContentView* device_content_view_ = nullptr;
+    wxSplitterWindow* public_view_ = nullptr;
+    wxPanel* filter_panel_ = nullptr;
+    RkDataViewListCtrl* genres_filter_list_view_ = nullptr;
+    RkDataViewListCtrl* artists_filter_list_view_ = nullptr;
+    RkDataViewListCtrl* albums_filter_list_view_ = nullptr;
+    RkDataViewListCtrl* public_list_view_ = nullptr;
+    RkDataViewListCtrl* camera_roll_list_view_ = nullptr;
+    wxListView* camera_roll_icon_view_ = nullptr;
+    RkDataViewListCtrl* photo_list_view_ = nullptr;
+    wxListView* photo_icon_view_ = nullptr;
+    StatusBar* status_bar_ = nullptr;
+    wxProgressDialog* progress_dialog_ = nullptr;
+    /// The one-shot splash timer (id 0).
+    wxTimer timer_;
+
+private:
+    void OnShowFrame(wxTimerEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxDECLARE_APP(TrovelApp);
