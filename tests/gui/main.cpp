@@ -7,6 +7,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "app/trovel_app.h"
 #include "sandbox.h"
 
 namespace {
@@ -26,8 +27,9 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
     wxSetAssertHandler(FailTestOnAssert);
-    // Without an application object the toolkit starts console-only, without GTK.
-    wxApp::SetInstance(new wxApp);
+    // The windows find each other through the application object's registry, so the
+    // tests run under a TrovelApp whose OnInit is never called.
+    wxApp::SetInstance(new TrovelApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
