@@ -1,0 +1,217 @@
+// The skinned push button. Its look is one pure choice of overlay from (state, enabled,
+// focused); the mouse is captured while the left button is held so that a release
+// outside the button still reaches it and restores the normal look.
+#include "window/base/rk_button.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+
+// Every report names the class, the method and the failed condition.
+#define RK_BUTTON_ASSERT(method, cond, text) \
+    wxASSERT_MSG(cond, "RkButton::" method "():" text " failed")
+
+namespace {
+
+/// Which bitmap, if any, lies over the face.
+enum class Overlay { kNone, kDisabled, kFocus, kCurrent, kPressed };
+
+/// The one rule for the button's look. Disabled wins; focus shows only in the normal state.
+Overlay ChooseOverlay(int state, bool enabled, bool focused) {
+    if (!enabled) return Overlay::kDisabled;
+    switch (state) {
+        case RkButton::kPressed: return Overlay::kPressed;
+        case RkButton::kCurrent: return Overlay::kCurrent;
+        case RkButton::kNormal: return focused ? Overlay::kFocus : Overlay::kNone;
+        default: return Overlay::kNone;
+    }
+}
+
+/// Draws `tile` as if it tiled the parent from the parent's top-left corner, clipped to
+/// the piece of `size` at `origin` (the button's place in its parent).
+void DrawTiledPiece(wxDC& dc, const wxBitmap& tile, const wxPoint& origin, const wxSize& size) {
+    const int tw = tile.GetWidth();
+    const int th = tile.GetHeight();
+    if (tw <= 0 || th <= 0 || size.x <= 0 || size.y <= 0) return;
+    wxDCClipper clip(dc, wxRect(wxPoint(0, 0), size));
+    for (int y = -(origin.y % th); y < size.y; y += th) {
+        for (int x = -(origin.x % tw); x < size.x; x += tw) {
+            dc.DrawBitmap(tile, x, y, false);
+        }
+    }
+}
+
+bool IsSet(const wxBitmap* bitmap) { return bitmap != nullptr; }
+
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(RkButton, wxControl);
+
+wxBEGIN_EVENT_TABLE(RkButton, wxControl)
+    EVT_PAINT(RkButton::OnPaint)
+    EVT_ERASE_BACKGROUND(RkButton::OnEraseBackground)
+    EVT_SET_FOCUS(RkButton::OnFocusChanged)
+    EVT_KILL_FOCUS(RkButton::OnFocusChanged)
+    EVT_ENTER_WINDOW(RkButton::OnEnterWindow)
+    EVT_LEAVE_WINDOW(RkButton::OnLeaveWindow)
+    EVT_LEFT_DOWN(RkButton::OnLeftDown)
+    EVT_LEFT_UP(RkButton::OnLeftUp)
+    EVT_MOUSE_CAPTURE_LOST(RkButton::OnCaptureLost)
+wxEND_EVENT_TABLE()
+
+RkButton::RkButton() = default;
+
+RkButton::RkButton(wxBitmap* background, wxBitmap* normal, wxBitmap* current, wxBitmap* pressed,
+                   wxWindow* parent, int id, const wxPoint& pos, wxBitmap* focus,
+                   wxBitmap* disabled)
+    : background(background),
+      normal(normal),
+      current(current),
+      pressed(pressed),
+      focus(focus),
+      disabled(disabled) {
+    Create(parent, id, pos);
+}
+
+RkButton::~RkButton() {
+    // Destroying a window that holds the capture asserts in the toolkit.
+    if (HasCapture()) ReleaseMouse();
+    for (wxBitmap** owned : {&normal, &current, &pressed, &focus, &disabled}) {
+        delete *owned;
+        *owned = nullptr;
+    }
+}
+
+bool RkButton::Create(wxWindow* parent, int id, const wxPoint& pos) {
+    RK_BUTTON_ASSERT("Create", IsSet(normal), "normal != NULL");
+    RK_BUTTON_ASSERT("Create", !IsSet(normal) || normal->IsOk(), "normal->IsOk()");
+    const bool usable = IsSet(normal) && normal->IsOk();
+    // Without a face the button has no size of its own; it shows its background only.
+    const wxSize size = usable ? normal->GetSize() : wxSize(0, 0);
+    return wxControl::Create(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator,
+                             wxASCII_STR(wxControlNameStr));
+}
+
+wxSize RkButton::DoGetBestSize() const {
+    RK_BUTTON_ASSERT("DoGetBestSize", IsSet(normal), "normal != NULL");
+    RK_BUTTON_ASSERT("DoGetBestSize", !IsSet(normal) || normal->IsOk(), "normal->IsOk()");
+    if (!IsSet(normal) || !normal->IsOk()) return wxSize(0, 0);
+    return normal->GetSize();
+}
+
+bool RkButton::Enable(bool enable) {
+    const bool changed = wxControl::Enable(enable);
+    // Repaint even when nothing changed, so the look always matches the flag.
+    Refresh();
+    Update();
+    return changed;
+}
+
+const wxBitmap* RkButton::RkGetOverlay() const {
+    // A disabled parent alone does not count: the button's own flag decides.
+    switch (ChooseOverlay(state, IsThisEnabled(), HasFocus())) {
+        case Overlay::kDisabled: return disabled;
+        case Overlay::kFocus: return focus;
+        case Overlay::kCurrent: return current;
+        case Overlay::kPressed: return pressed;
+        case Overlay::kNone: break;
+    }
+    return nullptr;
+}
+
+void RkButton::SetState(int new_state) {
+    state = new_state;
+    Refresh();
+    Update();
+}
+
+void RkButton::EndPress() {
+    if (HasCapture()) ReleaseMouse();
+}
+
+void RkButton::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    RK_BUTTON_ASSERT("OnPaint", IsSet(normal), "normal != NULL");
+    if (!IsSet(normal)) return;
+    RK_BUTTON_ASSERT("OnPaint", normal->IsOk(), "normal->IsOk()");
+    if (!normal->IsOk()) return;
+    dc.DrawBitmap(*normal, 0, 0, true);
+
+    const wxBitmap* overlay = RkGetOverlay();
+    if (overlay == nullptr) return;
+    switch (ChooseOverlay(state, IsThisEnabled(), HasFocus())) {
+        case Overlay::kDisabled: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "disabled->IsOk()"); break;
+        case Overlay::kFocus: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "focus->IsOk()"); break;
+        case Overlay::kCurrent: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "current->IsOk()"); break;
+        case Overlay::kPressed: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "pressed->IsOk()"); break;
+        case Overlay::kNone: break;
+    }
+    // The toolkit would draw nothing for an invalid bitmap, only report it a second time.
+    if (overlay->IsOk()) dc.DrawBitmap(*overlay, 0, 0, true);
+}
+
+void RkButton::OnEraseBackground(wxEraseEvent& event) {
+    if (!IsSet(background) || !background->IsOk() || GetParent() == nullptr) {
+        event.Skip();
+        return;
+    }
+    std::unique_ptr<wxClientDC> own_dc;
+    wxDC* dc = event.GetDC();
+    if (dc == nullptr) {
+        own_dc = std::make_unique<wxClientDC>(this);
+        dc = own_dc.get();
+    }
+    const wxSize area = GetParent()->GetClientSize();
+    const wxRect rect(GetPosition(), GetSize());
+    RK_BUTTON_ASSERT("OnEraseBackground", (rect.x < area.x) && (rect.x >= 0),
+                     "(rect.x < width) && (rect.x >= 0)");
+    RK_BUTTON_ASSERT("OnEraseBackground", (rect.y < area.y) && (rect.y >= 0),
+                     "(rect.y < height) && (rect.y >= 0)");
+    if (rect.x < 0 || rect.y < 0 || rect.x >= area.x || rect.y >= area.y) return;
+    // A button sticking out beyond the parent gets only the parent's part of the tile.
+    const wxSize piece(std::min(rect.width, area.x - rect.x), std::min(rect.height, area.y - rect.y));
+    DrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
+}
+
+void RkButton::OnFocusChanged(wxFocusEvent& event) {
+    Refresh();
+    Update();
+    event.Skip();
+}
+
+void RkButton::OnEnterWindow(wxMouseEvent& event) {
+    SetState(kCurrent);
+    event.Skip();
+}
+
+void RkButton::OnLeaveWindow(wxMouseEvent& event) {
+    SetState(kNormal);
+    event.Skip();
+}
+
+void RkButton::OnLeftDown(wxMouseEvent& event) {
+    if (!HasCapture()) CaptureMouse();
+    SetState(kPressed);
+    event.Skip();
+}
+
+void RkButton::OnLeftUp(wxMouseEvent& event) {
+    const bool was_pressed = state == kPressed;
+    const bool inside = GetClientRect().Contains(event.GetPosition());
+    EndPress();
+    if (was_pressed && inside && IsEnabled()) {
+        // The handler runs while the button still shows its pressed look.
+        wxCommandEvent click(wxEVT_BUTTON, GetId());
+        click.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(click);
+    }
+    SetState(inside ? kCurrent : kNormal);
+    event.Skip();
+}
+
+void RkButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the mouse: the press is abandoned without a click.
+    SetState(kNormal);
+}

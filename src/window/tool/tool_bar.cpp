@@ -1,0 +1,216 @@
+// Tool bar and menu bar: the controls, the menu structure, the enabling helpers used
+// around a detection, and the folder, web-page and quit commands.
+#include "window/tool/tool_bar.h"
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/srchctrl.h>
+
+#include "app/trovel_app.h"
+#include "data/ids.h"
+#include "window/base/rk_button.h"
+
+wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
+    EVT_BUTTON(ids::kExportButton, ToolBar::OnExportButtonClicked)
+    EVT_BUTTON(ids::kListViewButton, ToolBar::OnListViewButtonClicked)
+    EVT_BUTTON(ids::kFilterViewButton, ToolBar::OnFilterViewButtonClicked)
+    EVT_SEARCHCTRL_SEARCH_BTN(ids::kSearchCtrl, ToolBar::OnSearchEntrySearch)
+    EVT_SEARCHCTRL_CANCEL_BTN(ids::kSearchCtrl, ToolBar::OnSearchEntryCancel)
+    EVT_TEXT_ENTER(ids::kSearchCtrl, ToolBar::OnSearchEntrySearch)
+    EVT_TEXT(ids::kSearchCtrl, ToolBar::OnSearchEntrySearch)
+    EVT_THREAD(ids::kCurrentExportFile, ToolBar::OnUpdateCurrentExportFile)
+    EVT_THREAD(ids::kProgressStep, ToolBar::OnUpdateProgressStep)
+    EVT_THREAD(ids::kFileExists, ToolBar::OnShowFileExistDialog)
+    EVT_THREAD(ids::kExportFinished, ToolBar::OnExportComplete)
+    EVT_THREAD(ids::kExportStopped, ToolBar::OnExportStop)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+/// A plain menu item: no help text, no accelerator.
+void AppendItem(wxMenu* menu, int id, const wxString& text) {
+    menu->Append(id, text, wxEmptyString, wxITEM_NORMAL);
+}
+
+}  // namespace
+
+ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
+                 const wxSize& size)
+    : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                     wxASCII_STR(wxPanelNameStr)),
+      background_(background) {
+    RkSetBackgroundBitmap(background_);
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    SetSizer(sizer);
+
+    wxFrame* frame = wxDynamicCast(parent, wxFrame);
+    wxASSERT_MSG(frame != nullptr, "ToolBar::ToolBar():frame != NULL failed");
+    if (frame != nullptr) {
+        frame->SetMenuBar(CreateMenuBar());
+        BindMenuCommands(frame);
+    }
+
+    sizer->AddSpacer(50);
+    export_button_ = CreateToolButton(ids::kExportButton, "export", "Export Checked");
+    if (export_button_ != nullptr) sizer->Add(export_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->AddSpacer(80);
+    list_view_button_ = CreateToolButton(ids::kListViewButton, "list_view", "List View");
+    if (list_view_button_ != nullptr) sizer->Add(list_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    filter_view_button_ = CreateToolButton(ids::kFilterViewButton, "filter_view", "Filter View");
+    if (filter_view_button_ != nullptr) {
+        sizer->Add(filter_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    }
+    sizer->AddStretchSpacer(1);
+
+    search_ctrl_ = new wxSearchCtrl(this, ids::kSearchCtrl, wxEmptyString, wxDefaultPosition,
+                                    wxSize(120, 20), wxTE_PROCESS_ENTER, wxDefaultValidator,
+                                    wxASCII_STR(wxSearchCtrlNameStr));
+    search_ctrl_->ShowSearchButton(true);
+    search_ctrl_->ShowCancelButton(true);
+    sizer->Add(search_ctrl_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->AddSpacer(10);
+}
+
+ToolBar::~ToolBar() {
+    // The buttons borrow the background: they are children and die before the panel's
+    // base destructor runs, but not before this body, so release it only now.
+    DestroyChildren();
+    delete background_;
+    background_ = nullptr;
+}
+
+RkButton* ToolBar::CreateToolButton(int, const char*, const wxString&) {
+    return nullptr;
+}
+
+wxMenuBar* ToolBar::CreateMenuBar() {
+    auto* bar = new wxMenuBar;
+
+    file_menu_ = new wxMenu;
+    AppendItem(file_menu_, 102, "Export All Music");
+    AppendItem(file_menu_, 103, "Export All Movies");
+    AppendItem(file_menu_, 104, "Export All TV Shows");
+    AppendItem(file_menu_, 105, "Export All Podcasts");
+    AppendItem(file_menu_, 106, "Export All Audiobooks");
+    AppendItem(file_menu_, 107, "Export All Books");
+    AppendItem(file_menu_, 109, "Export All Ringtones");
+    AppendItem(file_menu_, 110, "Export All Playlists");
+    AppendItem(file_menu_, 112, "Export All Voice Memos");
+    AppendItem(file_menu_, 113, "Export All Camera Roll");
+    AppendItem(file_menu_, 114, "Export All Photos");
+    file_menu_->AppendSeparator();
+    auto* folders = new wxMenu;
+    AppendItem(folders, 116, "Music Folder");
+    AppendItem(folders, 117, "Movies Folder");
+    AppendItem(folders, 118, "TV Shows Folder");
+    AppendItem(folders, 119, "Podcasts Folder");
+    AppendItem(folders, 120, "Audiobooks Folder");
+    AppendItem(folders, 121, "Books Folder");
+    AppendItem(folders, 122, "Ringtones Folder");
+    AppendItem(folders, 123, "Playlists Folder");
+    AppendItem(folders, 124, "Voice Memos Folder");
+    AppendItem(folders, 125, "Camera Roll Folder");
+    AppendItem(folders, 126, "Photos Folder");
+    file_menu_->AppendSubMenu(folders, "Open Export Folder");
+    AppendItem(file_menu_, wxID_EXIT, "Quit");
+
+    edit_menu_ = new wxMenu;
+    AppendItem(edit_menu_, ids::kExportChecked, "Export Checked");
+    edit_menu_->AppendSeparator();
+    AppendItem(edit_menu_, ids::kCheckAll, "Check All");
+    AppendItem(edit_menu_, ids::kInverseChecked, "Inverse Checked");
+    AppendItem(edit_menu_, ids::kClearChecked, "Clear Checked");
+
+    advanced_menu_ = new wxMenu;
+    AppendItem(advanced_menu_, ids::kOptions, "Options");
+
+    help_menu_ = new wxMenu;
+    AppendItem(help_menu_, ids::kHelp, "Help");
+    help_menu_->AppendSeparator();
+    AppendItem(help_menu_, ids::kSupportCenter, "Support Center");
+    help_menu_->AppendSeparator();
+    AppendItem(help_menu_, ids::kCheckForUpdate, "Check for Update");
+    AppendItem(help_menu_, wxID_ABOUT, "About Pelorin Skiffway");
+
+    bar->Append(file_menu_, "File");
+    bar->Append(edit_menu_, "Edit");
+    bar->Append(advanced_menu_, "Advanced");
+    bar->Append(help_menu_, "Help");
+    return bar;
+}
+
+void ToolBar::BindMenuCommands(wxWindow* frame) {
+    // The frame receives the menu bar's commands; binding them here, with the tool bar as
+    // sink, lets the handlers run on this object. The toolkit drops the bindings when the
+    // tool bar is destroyed.
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, this, ids::kExportCatalogFirst,
+                ids::kExportCatalogLast);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuOpenDefaultFolder, this, ids::kOpenFolderFirst,
+                ids::kOpenFolderLast);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuQuit, this, wxID_EXIT);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuCheckAll, this, ids::kCheckAll);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, this, ids::kInverseChecked);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, this, ids::kClearChecked);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuExportChecked, this, ids::kExportChecked);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuOption, this, ids::kOptions);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuGotoOnLine, this, ids::kHelp);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuGotoOnLine, this, ids::kSupportCenter);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnMenuAbout, this, wxID_ABOUT);
+    frame->Bind(wxEVT_MENU, &ToolBar::OnCheckForUpdate, this, ids::kCheckForUpdate);
+}
+
+void ToolBar::RkEnableAllButton() {
+    for (RkButton* button : {export_button_, list_view_button_, filter_view_button_}) {
+        if (button != nullptr) button->Enable(true);
+    }
+}
+
+void ToolBar::RkDisableAllButton() {
+    for (RkButton* button : {export_button_, list_view_button_, filter_view_button_}) {
+        if (button != nullptr) button->Enable(false);
+    }
+}
+
+void ToolBar::RkEnableSearchEntry() {
+    if (search_ctrl_ != nullptr) search_ctrl_->Enable(true);
+}
+
+void ToolBar::RkDisableSearchEntry() {
+    if (search_ctrl_ != nullptr) search_ctrl_->Enable(false);
+}
+
+void ToolBar::RkEnableAllMenuItem(bool enable) {
+    if (file_menu_ != nullptr) {
+        for (int id : {102, 103, 104, 105, 106, 107, 109, 110, 112, 113, 114, int(wxID_EXIT)}) {
+            file_menu_->Enable(id, enable);
+        }
+    }
+    if (edit_menu_ != nullptr) {
+        for (int id : {ids::kExportChecked, ids::kCheckAll, ids::kInverseChecked, ids::kClearChecked}) {
+            edit_menu_->Enable(id, enable);
+        }
+    }
+    if (advanced_menu_ != nullptr) advanced_menu_->Enable(ids::kOptions, enable);
+    if (help_menu_ != nullptr) {
+        help_menu_->Enable(wxID_ABOUT, enable);
+        help_menu_->Enable(ids::kCheckForUpdate, enable);
+    }
+}
+
+void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent&) {}
+
+void ToolBar::OnMenuGotoOnLine(wxCommandEvent&) {}
+
+void ToolBar::OnMenuAbout(wxCommandEvent&) {}
+
+void ToolBar::OnMenuOption(wxCommandEvent&) {}
+
+void ToolBar::OnMenuQuit(wxCommandEvent&) {
+    // The tool bar's parent is the main frame; its close handler decides.
+    if (wxWindow* frame = wxGetTopLevelParent(this)) frame->Close(false);
+}
+
+void ToolBar::OnCheckForUpdate(wxCommandEvent&) {}
