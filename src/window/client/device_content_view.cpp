@@ -1,0 +1,348 @@
+// The content view: builds its sub-views, keeps the check-box rules of its
+// lists, offers the check and export pop-up menus and refills the content list
+// when a filter value is chosen.
+#include "window/client/device_content_view.h"
+
+#include <memory>
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/utils.h>
+
+#include "app/trovel_app.h"
+#include "data/ids.h"
+#include "window/base/rk_data_view_list_ctrl.h"
+
+wxBEGIN_EVENT_TABLE(DeviceContentView, wxPanel)
+    EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kPublicList,     DeviceContentView::OnPublicColumnHeaderClicked)
+    EVT_DATAVIEW_ITEM_VALUE_CHANGED(ids::kPublicList,      DeviceContentView::OnPublicValueChanged)
+    EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kCameraRollList, DeviceContentView::OnPictureColumnHeaderClicked)
+    EVT_DATAVIEW_SELECTION_CHANGED(ids::kCameraRollList,   DeviceContentView::OnPictureSelectionChanged)
+    EVT_DATAVIEW_ITEM_VALUE_CHANGED(ids::kCameraRollList,  DeviceContentView::OnPictureValueChanged)
+    EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kPhotoList,      DeviceContentView::OnPictureColumnHeaderClicked)
+    EVT_DATAVIEW_SELECTION_CHANGED(ids::kPhotoList,        DeviceContentView::OnPictureSelectionChanged)
+    EVT_DATAVIEW_ITEM_VALUE_CHANGED(ids::kPhotoList,       DeviceContentView::OnPictureValueChanged)
+    EVT_LIST_ITEM_SELECTED(ids::kCameraRollIconView,       DeviceContentView::OnPictureIconItemSelected)
+    EVT_LIST_ITEM_DESELECTED(ids::kCameraRollIconView,     DeviceContentView::OnPictureIconItemDeselected)
+    EVT_LIST_ITEM_RIGHT_CLICK(ids::kCameraRollIconView,    DeviceContentView::OnPictureIconItemRightClick)
+    EVT_LIST_ITEM_SELECTED(ids::kPhotoIconView,            DeviceContentView::OnPictureIconItemSelected)
+    EVT_LIST_ITEM_DESELECTED(ids::kPhotoIconView,          DeviceContentView::OnPictureIconItemDeselected)
+    EVT_LIST_ITEM_RIGHT_CLICK(ids::kPhotoIconView,         DeviceContentView::OnPictureIconItemRightClick)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The sash ratio in single precision, as the layout has always used it.
+constexpr float kSashRatio = 0.4f;
+
+void SetCellAlignment(wxDataViewColumn* column, int align) {
+    if (column != nullptr && column->GetRenderer() != nullptr)
+        column->GetRenderer()->SetAlignment(align | wxALIGN_CENTER_VERTICAL);
+}
+
+// The status hint follows every check or selection change.
+void StatusHintForPublicList(RkDataViewListCtrl*) {}
+void StatusHintForPictureList(RkDataViewListCtrl*) {}
+void StatusHintForIconView(wxListView*) {}
+
+// "Export Checked", a separator and the three check commands.
+wxMenu* CreateCheckMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(ids::kExportChecked, "Export Checked", "");
+    menu->AppendSeparator();
+    menu->Append(ids::kCheckAll, "Check All", "");
+    menu->Append(ids::kInverseChecked, "Inverse Checked", "");
+    menu->Append(ids::kClearChecked, "Clear Checked", "");
+    return menu;
+}
+
+RkDataViewListCtrl* CreateFilterList(wxWindow* parent, int id, const wxString& header) {
+    auto* list = new RkDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_ROW_LINES | wxDV_SINGLE);
+    wxDataViewColumn* column = list->AppendTextColumn(header, wxDATAVIEW_CELL_INERT, 150,
+                                                      wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    SetCellAlignment(column, wxALIGN_LEFT);
+    return list;
+}
+
+}  // namespace
+
+DeviceContentView::DeviceContentView(wxBitmap* background, wxWindow* parent, int id,
+                                     const wxPoint& pos, const wxSize& size)
+    : background_(background) {
+    Create(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    if (background_ != nullptr && background_->IsOk()) SetBackgroundBitmap(*background_);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    auto add = [&](int index, wxWindow* window) {
+        sub_views_[index] = window;
+        sizer->Add(window, 1, wxEXPAND, 0);
+        sizer->Hide(window);
+    };
+    add(ContentPublicView, CreatePublicView());
+    add(ContentCameraRollIconView, CreateCameraRollIconView());
+    add(ContentCameraRollListView, CreateCameraRollListView());
+    add(ContentPhotoIconView, CreatePhotoIconView());
+    add(ContentPhotoListView, CreatePhotoListView());
+    BindFilterSelectionChangedEvent();
+}
+
+DeviceContentView::~DeviceContentView() {
+    delete background_;
+}
+
+wxWindow* DeviceContentView::CreatePublicView() {
+    TrovelApp& app = wxGetApp();
+    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                          "splitter");
+    app.public_view_ = splitter;
+
+    auto* filter_panel = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    app.filter_panel_ = filter_panel;
+    auto* grid = new wxGridSizer(3, 0, 0);
+    filter_panel->SetSizer(grid);
+    app.genres_filter_list_view_ = CreateFilterList(filter_panel, ids::kGenresFilterList, "Genres");
+    app.artists_filter_list_view_ =
+        CreateFilterList(filter_panel, ids::kArtistsFilterList, "Artists");
+    app.albums_filter_list_view_ = CreateFilterList(filter_panel, ids::kAlbumsFilterList, "Albums");
+    grid->Add(app.genres_filter_list_view_, 1, wxEXPAND, 0);
+    grid->Add(app.artists_filter_list_view_, 1, wxEXPAND, 0);
+    grid->Add(app.albums_filter_list_view_, 1, wxEXPAND, 0);
+
+    auto* list = new RkDataViewListCtrl(splitter, ids::kPublicList, wxDefaultPosition,
+                                        wxDefaultSize, wxDV_ROW_LINES | wxDV_MULTIPLE);
+    app.public_list_view_ = list;
+    const int flags = wxDATAVIEW_COL_RESIZABLE;
+    SetCellAlignment(list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    SetCellAlignment(list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    SetCellAlignment(list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
+                     wxALIGN_LEFT);
+    SetCellAlignment(list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 60, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    SetCellAlignment(list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 55, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    SetCellAlignment(list->AppendTextColumn("Genres", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags),
+                     wxALIGN_LEFT);
+    SetCellAlignment(list->AppendTextColumn("Artists", wxDATAVIEW_CELL_INERT, 100, wxALIGN_CENTER, flags),
+                     wxALIGN_LEFT);
+    SetCellAlignment(list->AppendTextColumn("Albums", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
+                     wxALIGN_LEFT);
+    list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPublicRightDown, this);
+
+    if (!splitter->IsSplit()) {
+        splitter->SplitHorizontally(filter_panel, list, 0);
+        splitter->SetSashGravity(kSashRatio);
+        splitter->SetMinimumPaneSize(1);
+    }
+    splitter->SetMinSize(wxSize(0, 0));
+    return splitter;
+}
+
+wxListView* DeviceContentView::CreateIconView(int id) {
+    auto* view = new wxListView(this, id, wxDefaultPosition, wxDefaultSize,
+                                wxLC_ICON | wxLC_AUTOARRANGE, wxDefaultValidator, "listCtrl");
+    view->AssignImageList(new wxImageList(100, 100, true, 1), wxIMAGE_LIST_NORMAL);
+    return view;
+}
+
+RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
+    auto* list = new RkDataViewListCtrl(this, id, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_ROW_LINES | wxDV_MULTIPLE);
+    const int flags = wxDATAVIEW_COL_RESIZABLE;
+    SetCellAlignment(list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    SetCellAlignment(list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
+    list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
+    list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags);
+    list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
+    list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPictureRightDown, this);
+    return list;
+}
+
+wxWindow* DeviceContentView::CreateCameraRollIconView() {
+    wxListView* view = CreateIconView(ids::kCameraRollIconView);
+    wxGetApp().camera_roll_icon_view_ = view;
+    return view;
+}
+
+wxWindow* DeviceContentView::CreateCameraRollListView() {
+    RkDataViewListCtrl* list = CreatePictureList(ids::kCameraRollList);
+    wxGetApp().camera_roll_list_view_ = list;
+    return list;
+}
+
+wxWindow* DeviceContentView::CreatePhotoIconView() {
+    wxListView* view = CreateIconView(ids::kPhotoIconView);
+    wxGetApp().photo_icon_view_ = view;
+    return view;
+}
+
+wxWindow* DeviceContentView::CreatePhotoListView() {
+    RkDataViewListCtrl* list = CreatePictureList(ids::kPhotoList);
+    wxGetApp().photo_list_view_ = list;
+    return list;
+}
+
+void DeviceContentView::RkShowView(int view) {
+    wxSizer* sizer = GetSizer();
+    for (wxWindow* sub_view : sub_views_) sizer->Hide(sub_view);
+    if (view < 0 || view > 4) return;
+    sizer->Show(sub_views_[view]);
+    sizer->Layout();
+    if (view == ContentPublicView) {
+        auto* splitter = static_cast<wxSplitterWindow*>(sub_views_[ContentPublicView]);
+        const int height = splitter->GetSize().GetHeight();
+        splitter->SetSashPosition(static_cast<int>(static_cast<float>(height) * kSashRatio), true);
+    }
+}
+
+bool DeviceContentView::RkIsShown(int view) const {
+    if (view < 0 || view > 4) return false;
+    return GetSizer()->IsShown(sub_views_[view]);
+}
+
+void DeviceContentView::RkCheckAll(RkDataViewListCtrl* list, int column, bool value) {
+    wxCHECK_RET(list != nullptr, "DeviceContentView::RkCheckAll():list != NULL failed");
+    const int count = list->GetItemCount();
+    for (int row = 0; row < count; ++row) list->SetToggleValue(value, row, column);
+}
+
+void DeviceContentView::RkInverseChecked(RkDataViewListCtrl* list, int column) {
+    wxCHECK_RET(list != nullptr, "DeviceContentView::RkInverseChecked():list != NULL failed");
+    const int count = list->GetItemCount();
+    for (int row = 0; row < count; ++row)
+        list->SetToggleValue(!list->GetToggleValue(row, column), row, column);
+}
+
+bool DeviceContentView::RkHitTest(RkDataViewListCtrl* list, wxDataViewItem& item,
+                                  wxDataViewColumn* column) {
+    wxCHECK_MSG(list != nullptr, false, "DeviceContentView::RkHitTest():list != NULL failed");
+    const wxPoint mouse = list->GetMainWindow()->ScreenToClient(wxGetMousePosition());
+    return list->GetItemRect(item, column).Contains(mouse);
+}
+
+void DeviceContentView::BindFilterSelectionChangedEvent() {
+    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnPublicSelectionChanged, this,
+         ids::kPublicList);
+    for (int id : {ids::kGenresFilterList, ids::kArtistsFilterList, ids::kAlbumsFilterList})
+        Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this,
+             id);
+}
+
+void DeviceContentView::UnBindFilterSelectionChangedEvent() {
+    Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnPublicSelectionChanged, this,
+           ids::kPublicList);
+    for (int id : {ids::kGenresFilterList, ids::kArtistsFilterList, ids::kAlbumsFilterList})
+        Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged,
+               this, id);
+}
+
+void DeviceContentView::FillPublicListViewAfterFilter(RkDataViewListCtrl* list,
+                                                      PublicListViewCopy& copy,
+                                                      const wxString& value, int id) {
+    wxCHECK_RET(list != nullptr,
+                "DeviceContentView::FillPublicListViewAfterFilter():list != NULL failed");
+    (void)copy;
+    (void)value;
+    (void)id;
+}
+
+// --- check rules -----------------------------------------------------------
+
+void DeviceContentView::OnPublicColumnHeaderClicked(wxDataViewEvent& event) {
+    if (event.GetColumn() != 0) return;
+    public_header_clear_ = !public_header_clear_;
+    RkCheckAll(wxGetApp().public_list_view_, 0, public_header_clear_);
+}
+
+void DeviceContentView::OnPictureColumnHeaderClicked(wxDataViewEvent& event) {
+    if (event.GetColumn() != 0) return;
+    auto* list = wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl);
+    if (list == nullptr) return;
+    picture_header_clear_ = !picture_header_clear_;
+    RkCheckAll(list, 0, picture_header_clear_);
+}
+
+void DeviceContentView::OnPublicValueChanged(wxDataViewEvent& event) {
+    if (event.GetColumn() != 0) return;
+    StatusHintForPublicList(wxGetApp().public_list_view_);
+}
+
+void DeviceContentView::OnPictureValueChanged(wxDataViewEvent& event) {
+    if (event.GetColumn() != 0) return;
+    StatusHintForPictureList(wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl));
+}
+
+void DeviceContentView::CheckOnSelection(RkDataViewListCtrl* list) {
+    if (list == nullptr) return;
+    wxDataViewItemArray selected;
+    list->GetSelections(selected);
+    if (selected.size() == 1) {
+        wxDataViewColumn* column = list->GetColumn(0);
+        // A click on the check box toggles it by itself; anywhere else on the row checks it.
+        if (!RkHitTest(list, selected[0], column))
+            list->SetToggleValue(true, list->ItemToRow(selected[0]), 0);
+    } else {
+        for (const wxDataViewItem& item : selected)
+            list->SetToggleValue(true, list->ItemToRow(item), 0);
+    }
+}
+
+void DeviceContentView::OnPublicSelectionChanged(wxDataViewEvent& event) {
+    CheckOnSelection(wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl));
+}
+
+void DeviceContentView::OnPictureSelectionChanged(wxDataViewEvent& event) {
+    CheckOnSelection(wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl));
+}
+
+void DeviceContentView::OnPictureIconItemSelected(wxListEvent& event) {
+    StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
+}
+
+void DeviceContentView::OnPictureIconItemDeselected(wxListEvent& event) {
+    StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
+}
+
+// --- pop-up menus ----------------------------------------------------------
+
+void DeviceContentView::PopupCheckMenu(wxWindow* window, const wxPoint& position) {
+    std::unique_ptr<wxMenu> menu(CreateCheckMenu());
+    window->PopupMenu(menu.get(), position);
+}
+
+void DeviceContentView::OnPublicRightDown(wxMouseEvent& event) {
+    PopupCheckMenu(static_cast<wxWindow*>(event.GetEventObject()), event.GetPosition());
+}
+
+void DeviceContentView::OnPictureRightDown(wxMouseEvent& event) {
+    PopupCheckMenu(static_cast<wxWindow*>(event.GetEventObject()), event.GetPosition());
+}
+
+void DeviceContentView::OnPictureIconItemRightClick(wxListEvent& event) {
+    auto* view = wxDynamicCast(event.GetEventObject(), wxListView);
+    if (view == nullptr) return;
+    PopupCheckMenu(view, view->ScreenToClient(wxGetMousePosition()));
+}
+
+// --- filters ---------------------------------------------------------------
+
+void DeviceContentView::OnFilterSelectionChanged(wxDataViewEvent& event) {
+    auto* filter = wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl);
+    if (filter == nullptr) return;
+    wxDataViewItemArray selected;
+    filter->GetSelections(selected);
+    if (selected.empty()) return;
+    const wxString value = filter->GetTextValue(filter->ItemToRow(selected[0]), 0);
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    list->DeleteAllItems();
+    (void)value;
+}

@@ -1,0 +1,121 @@
+// The content view: its sub-views, their registry entries and the check rules.
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include "app/trovel_app.h"
+#include "data/ids.h"
+#include "gui_test.h"
+#include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/device_content_view.h"
+
+using trovel::test::GuiTest;
+
+namespace {
+
+class ContentViewTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        view_ = new DeviceContentView(nullptr, Parent());
+        Parent()->SetSizer(new wxBoxSizer(wxVERTICAL));
+        Parent()->GetSizer()->Add(view_, 1, wxEXPAND);
+        Parent()->Show();
+        Parent()->Layout();
+    }
+
+    static void AppendPublicRows(RkDataViewListCtrl* list, int n) {
+        for (int i = 0; i < n; ++i)
+            list->AppendRow({false, wxBitmap(), wxString::Format("t%d", i), wxString(), wxString(),
+                             wxString(), wxString(), wxString()});
+    }
+
+    static int CheckedRows(RkDataViewListCtrl* list) {
+        int n = 0;
+        for (int row = 0; row < list->GetItemCount(); ++row) n += list->GetToggleValue(row, 0);
+        return n;
+    }
+
+    static void ClickHeader(RkDataViewListCtrl* list, int column) {
+        wxDataViewEvent event(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, list->GetColumn(column),
+                              wxDataViewItem());
+        event.SetColumn(column);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+
+    DeviceContentView* view_ = nullptr;
+};
+
+TEST_F(ContentViewTest, RegistersEveryControlWithItsId) {
+    TrovelApp& app = wxGetApp();
+    EXPECT_EQ(app.public_view_->GetParent(), view_);
+    ASSERT_NE(app.public_list_view_, nullptr);
+    EXPECT_EQ(app.public_list_view_->GetId(), ids::kPublicList);
+    EXPECT_EQ(app.public_list_view_->GetColumnCount(), 8u);
+    EXPECT_EQ(app.genres_filter_list_view_->GetId(), ids::kGenresFilterList);
+    EXPECT_EQ(app.artists_filter_list_view_->GetId(), ids::kArtistsFilterList);
+    EXPECT_EQ(app.albums_filter_list_view_->GetId(), ids::kAlbumsFilterList);
+    EXPECT_EQ(app.albums_filter_list_view_->GetColumn(0)->GetTitle(), "Albums");
+    EXPECT_EQ(app.camera_roll_icon_view_->GetId(), ids::kCameraRollIconView);
+    EXPECT_EQ(app.camera_roll_list_view_->GetColumnCount(), 5u);
+    EXPECT_EQ(app.photo_icon_view_->GetId(), ids::kPhotoIconView);
+    EXPECT_EQ(app.photo_list_view_->GetId(), ids::kPhotoList);
+    EXPECT_TRUE(app.public_view_->IsSplit());
+    EXPECT_NE(app.photo_icon_view_->GetImageList(wxIMAGE_LIST_NORMAL), nullptr);
+}
+
+TEST_F(ContentViewTest, ShowsOneSubViewAtATime) {
+    for (int view = 0; view < 5; ++view) EXPECT_FALSE(view_->RkIsShown(view));
+    for (int view = 0; view < 5; ++view) {
+        view_->RkShowView(view);
+        for (int other = 0; other < 5; ++other) EXPECT_EQ(view_->RkIsShown(other), other == view);
+    }
+    view_->RkShowView(5);
+    view_->RkShowView(-1);
+    for (int view = -1; view < 6; ++view) EXPECT_FALSE(view_->RkIsShown(view));
+}
+
+TEST_F(ContentViewTest, ShowingThePublicViewPutsTheSashAtFourTenths) {
+    view_->RkShowView(ContentPublicView);
+    wxSplitterWindow* splitter = wxGetApp().public_view_;
+    const int height = splitter->GetSize().GetHeight();
+    EXPECT_EQ(splitter->GetSashPosition(), static_cast<int>(static_cast<float>(height) * 0.4f));
+}
+
+TEST_F(ContentViewTest, HeaderClickOnTheCheckColumnAlternates) {
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    AppendPublicRows(list, 4);
+    ClickHeader(list, 2);  // any other column changes nothing
+    EXPECT_EQ(CheckedRows(list), 0);
+    ClickHeader(list, 0);
+    EXPECT_EQ(CheckedRows(list), 4);
+    ClickHeader(list, 0);
+    EXPECT_EQ(CheckedRows(list), 0);
+}
+
+TEST_F(ContentViewTest, PictureListsShareTheirHeaderFlag) {
+    RkDataViewListCtrl* camera = wxGetApp().camera_roll_list_view_;
+    RkDataViewListCtrl* photo = wxGetApp().photo_list_view_;
+    for (RkDataViewListCtrl* list : {camera, photo})
+        for (int i = 0; i < 3; ++i) list->AppendRow({false, wxBitmap(), wxString("p")});
+    photo->SetToggleValue(true, 0, 0);
+    ClickHeader(camera, 0);
+    EXPECT_EQ(CheckedRows(camera), 3);
+    ClickHeader(photo, 0);  // continues the alternation: clears
+    EXPECT_EQ(CheckedRows(photo), 0);
+}
+
+TEST_F(ContentViewTest, CheckAllAndInverse) {
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    AppendPublicRows(list, 3);
+    list->SetToggleValue(true, 1, 0);
+    view_->RkInverseChecked(list, 0);
+    EXPECT_FALSE(list->GetToggleValue(1, 0));
+    EXPECT_TRUE(list->GetToggleValue(0, 0));
+    view_->RkCheckAll(list, 0, false);
+    EXPECT_EQ(CheckedRows(list), 0);
+    view_->RkCheckAll(list, 0, true);
+    EXPECT_EQ(CheckedRows(list), 3);
+}
+
+}  // namespace
