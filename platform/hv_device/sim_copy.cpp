@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,19 @@ int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBud
     return kDone;
 }
 
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    std::string result = real ? real : "";
+    free(real);
+    return result;
+}
+
+bool IsInside(const std::string& path, const std::string& folder)
+{
+    return path.empty() || path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
 // Removes what a failed folder copy made, deepest first.
 void RemoveMade(const std::vector<std::pair<std::string, bool>>& made)
 {
@@ -235,6 +249,11 @@ int CopyTree(const std::string& source, const std::string& dst, CopyBudget* budg
     } else if (mkdir(dst.c_str(), 0777) == 0) {
         made.emplace_back(dst, true);
     } else {
+        return kFailed;
+    }
+    // A target inside the source would copy itself without end.
+    if (IsInside(RealPath(dst), source)) {
+        RemoveMade(made);
         return kFailed;
     }
     int result = CopyTreeInto(source, dst, budget, &made);

@@ -1,18 +1,29 @@
 // The simulated service's device list and the opening of devices.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "hv_device.h"
-#include "sim_fixture.h"
+#include "sim_device_builder.h"
 #include "sandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using hv_test::MakeDevice;
+
+void MakeDevice(const fs::path& root, const std::string& id)
+{
+    simdev::Root(root).AddDevice(id, simdev::TypicalInfo("Pod " + id, "Pod"));
+}
+
+void WriteControls(const fs::path& device, const simdev::Controls& controls)
+{
+    simdev::Device(device).WriteControls(controls);
+}
 
 std::vector<std::string> Ids(plist_t list)
 {
@@ -58,7 +69,7 @@ TEST(HvDeviceList, SubFoldersWithInformationSortedBytewise)
     MakeDevice(Root(), "a-pod");
     MakeDevice(Root(), "\xc3\xa9-pod");
     fs::create_directories(Root() / "no-info");
-    hv_test::WriteBytes(Root() / "stray-file", "x");
+    simdev::WriteFileBytes(Root() / "stray-file", "x");
     EXPECT_EQ(DeviceIds(), (std::vector<std::string>{"B-pod", "a-pod", "b-pod", "\xc3\xa9-pod"}));
 }
 
@@ -77,19 +88,19 @@ TEST(HvDeviceList, OverrideFileIsReturnedAsItStands)
     MakeDevice(Root(), "real");
     std::vector<std::string> ids = {"k", "j", "i", "h", "g", "f", "e", "d", "c", "b", "a",
                                     "../escape", "a/b", "", "..", "dup", "dup"};
-    hv_test::WritePlist(Root() / "device-list.plist", hv_test::StringArray(ids), true);
+    simdev::Root(Root()).WriteDeviceList(ids, simdev::Format::Binary);
     EXPECT_EQ(DeviceIds(), ids);
 }
 
 TEST(HvDeviceList, OverrideOfAnotherShapeOrNotParsing)
 {
-    hv_test::WritePlist(Root() / "device-list.plist", plist_new_string("not an array"));
+    simdev::Root(Root()).WriteDeviceList(simdev::Value::String("not an array").Build().get());
     plist_t list = CreatePodDeviceService()->GetDeviceList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(plist_get_node_type(list), PLIST_STRING);
     plist_free(list);
 
-    hv_test::WriteBytes(Root() / "device-list.plist", "<plist><array><string>x</stri");
+    simdev::WriteFileBytes(Root() / "device-list.plist", "<plist><array><string>x</stri");
     EXPECT_EQ(CreatePodDeviceService()->GetDeviceList(), nullptr);
 }
 
@@ -114,7 +125,8 @@ class HvDeviceInit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = MakeDevice(Root(), "pod");
+        MakeDevice(Root(), "pod");
+        folder_ = Root() / "pod";
         database_ = trovel::test::Sandbox::Current().FreshDir("database");
         device_ = CreatePodDeviceService()->CreateDevice("pod");
     }
@@ -132,9 +144,9 @@ TEST_F(HvDeviceInit, Results)
     EXPECT_EQ(Init(), 0);
     EXPECT_EQ(device_->Init(device_, (database_ / "missing").c_str()), 1);
     EXPECT_EQ(device_->Init(device_, nullptr), 1);
-    hv_test::WriteControls(folder_, {{"InitResult", 4}});
+    WriteControls(folder_, {.init_result = 4});
     EXPECT_EQ(Init(), 4);
-    hv_test::WriteControls(folder_, {{"InitResult", 7}});
+    WriteControls(folder_, {.init_result = 7});
     EXPECT_EQ(device_->Init(device_, (database_ / "missing").c_str()), 7);
     fs::remove_all(folder_);
     EXPECT_EQ(Init(), 3);
@@ -142,7 +154,7 @@ TEST_F(HvDeviceInit, Results)
 
 TEST_F(HvDeviceInit, DelayComesBeforeTheForcedResult)
 {
-    hv_test::WriteControls(folder_, {{"InitResult", 4}, {"InitDelayMs", 150}});
+    WriteControls(folder_, {.init_result = 4, .init_delay_ms = 150});
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Init(), 4);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
@@ -150,7 +162,7 @@ TEST_F(HvDeviceInit, DelayComesBeforeTheForcedResult)
 
 TEST_F(HvDeviceInit, GettersGiveNothingBeforeASuccessfulInit)
 {
-    hv_test::WritePlist(folder_ / "lists" / "music.plist", plist_new_dict());
+    simdev::Device(folder_).WriteList(simdev::ListKind::Music, std::vector<simdev::Item>{});
     EXPECT_EQ(device_->GetInfo(device_), nullptr);
     EXPECT_EQ(device_->GetMusicList(device_, 0, 0), nullptr);
     EXPECT_EQ(device_->Init(device_, "/nonexistent-database"), 1);
