@@ -213,5 +213,6 @@ void RkButton::OnLeftUp(wxMouseEvent& event) {
 
 void RkButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the mouse: the press is abandoned without a click.
+    EndPress();
     SetState(kNormal);
 }

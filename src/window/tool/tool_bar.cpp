@@ -10,6 +10,7 @@
 
 #include "app/trovel_app.h"
 #include "data/ids.h"
+#include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
 
 wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
@@ -133,7 +134,7 @@ wxMenuBar* ToolBar::CreateMenuBar() {
     AppendItem(help_menu_, ids::kSupportCenter, "Support Center");
     help_menu_->AppendSeparator();
     AppendItem(help_menu_, ids::kCheckForUpdate, "Check for Update");
-    AppendItem(help_menu_, wxID_ABOUT, "About Pelorin Skiffway");
+    AppendItem(help_menu_, wxID_ABOUT, "About " + RkAppPath::GetProductAlias());
 
     bar->Append(file_menu_, "File");
     bar->Append(edit_menu_, "Edit");

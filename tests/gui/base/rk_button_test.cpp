@@ -1,0 +1,292 @@
+// The state-bitmap button: its look after sequences of mouse events, the click it
+// emits, enabling, and the reports for a missing face.
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+
+#include "gui_test.h"
+#include "window/base/rk_button.h"
+
+namespace {
+
+using trovel::test::GuiTest;
+using trovel::test::Pump;
+
+constexpr int kButtonId = 4711;
+const wxSize kFace(40, 24);
+
+wxBitmap* Solid(const wxColour& colour, wxSize size = kFace) {
+    auto* bitmap = new wxBitmap(size);
+    wxMemoryDC dc(*bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    return bitmap;
+}
+
+/// A parent that counts the clicks reaching its event table, as the tool bar does.
+class Owner : public wxPanel {
+public:
+    explicit Owner(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 60)) {}
+
+    int clicks = 0;
+    int state_during_click = -1;
+    wxObject* click_source = nullptr;
+    int click_id = 0;
+
+private:
+    void OnClick(wxCommandEvent& event) {
+        ++clicks;
+        click_id = event.GetId();
+        click_source = event.GetEventObject();
+        state_during_click = static_cast<RkButton*>(click_source)->RkGetState();
+    }
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(Owner, wxPanel)
+    EVT_BUTTON(kButtonId, Owner::OnClick)
+wxEND_EVENT_TABLE()
+
+class RkButtonTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        // Shown, so that pressing can really capture the mouse.
+        Parent()->Show();
+        owner_ = new Owner(Parent());
+        background_ = Solid(*wxBLUE, wxSize(8, 8));
+        normal_ = Solid(*wxWHITE);
+        current_ = Solid(*wxGREEN);
+        pressed_ = Solid(*wxRED);
+        disabled_ = Solid(*wxLIGHT_GREY);
+        button_ = new RkButton(background_, normal_, current_, pressed_, owner_, kButtonId,
+                               wxPoint(10, 10), nullptr, disabled_);
+        Pump(std::chrono::milliseconds(20));
+    }
+
+    void TearDown() override {
+        GuiTest::TearDown();
+        delete background_;
+    }
+
+    void Send(const std::string& step) {
+        const wxPoint inside(5, 5);
+        const wxPoint outside(kFace.x + 30, 5);
+        if (step == "lost") {
+            wxMouseCaptureLostEvent lost(button_->GetId());
+            lost.SetEventObject(button_);
+            button_->ProcessWindowEvent(lost);
+            return;
+        }
+        wxEventType type = wxEVT_NULL;
+        wxPoint at = inside;
+        if (step == "enter") type = wxEVT_ENTER_WINDOW;
+        if (step == "leave") type = wxEVT_LEAVE_WINDOW, at = outside;
+        if (step == "down") type = wxEVT_LEFT_DOWN;
+        if (step == "up_in") type = wxEVT_LEFT_UP;
+        if (step == "up_out") type = wxEVT_LEFT_UP, at = outside;
+        ASSERT_NE(type, wxEVT_NULL) << step;
+        wxMouseEvent event(type);
+        event.SetEventObject(button_);
+        event.SetId(button_->GetId());
+        event.SetPosition(at);
+        event.SetLeftDown(step == "down");
+        button_->ProcessWindowEvent(event);
+    }
+
+    Owner* owner_ = nullptr;
+    wxBitmap* background_ = nullptr;  // borrowed by the button, kept by the test
+    wxBitmap* normal_ = nullptr;
+    wxBitmap* current_ = nullptr;
+    wxBitmap* pressed_ = nullptr;
+    wxBitmap* disabled_ = nullptr;
+    RkButton* button_ = nullptr;
+};
+
+TEST_F(RkButtonTest, SizeIsTheFaceSize) {
+    EXPECT_EQ(button_->GetSize(), kFace);
+    EXPECT_EQ(button_->GetBestSize(), kFace);
+    EXPECT_EQ(button_->RkGetState(), RkButton::kNormal);
+    EXPECT_EQ(button_->RkGetOverlay(), nullptr);
+}
+
+struct Sequence {
+    const char* name;
+    std::vector<std::string> steps;
+    int clicks;
+    int state;
+};
+
+TEST_F(RkButtonTest, MouseSequencesGiveTheirLookAndClicks) {
+    const std::vector<Sequence> table = {
+        {"hover", {"enter"}, 0, RkButton::kCurrent},
+        {"hover and leave", {"enter", "leave"}, 0, RkButton::kNormal},
+        {"press", {"enter", "down"}, 0, RkButton::kPressed},
+        {"click", {"enter", "down", "up_in"}, 1, RkButton::kCurrent},
+        {"two clicks", {"enter", "down", "up_in", "down", "up_in"}, 2, RkButton::kCurrent},
+        {"release outside", {"enter", "down", "leave", "up_out"}, 0, RkButton::kNormal},
+        {"leave and come back", {"enter", "down", "leave", "enter", "up_in"}, 0, RkButton::kCurrent},
+        {"press outside, release inside", {"enter", "up_in"}, 0, RkButton::kCurrent},
+        {"release outside without leave", {"enter", "down", "up_out"}, 0, RkButton::kNormal},
+        {"capture lost", {"enter", "down", "lost"}, 0, RkButton::kNormal},
+        {"capture lost, then release", {"enter", "down", "lost", "up_in"}, 0, RkButton::kCurrent},
+    };
+    for (const Sequence& row : table) {
+        SCOPED_TRACE(row.name);
+        owner_->clicks = 0;
+        Send("leave");
+        for (const std::string& step : row.steps) Send(step);
+        EXPECT_EQ(owner_->clicks, row.clicks);
+        EXPECT_EQ(button_->RkGetState(), row.state);
+        // Only a press in progress holds the mouse.
+        EXPECT_EQ(button_->HasCapture(), row.state == RkButton::kPressed);
+        const wxBitmap* expected = row.state == RkButton::kPressed   ? pressed_
+                                   : row.state == RkButton::kCurrent ? current_
+                                                                     : nullptr;
+        EXPECT_EQ(button_->RkGetOverlay(), expected);
+        Send("up_out");  // end any press the row left behind
+    }
+}
+
+TEST_F(RkButtonTest, ClickReachesTheOwnerWhileThePressedLookShows) {
+    Send("enter");
+    Send("down");
+    EXPECT_TRUE(button_->HasCapture());
+    Send("up_in");
+    EXPECT_EQ(owner_->clicks, 1);
+    EXPECT_EQ(owner_->click_id, kButtonId);
+    EXPECT_EQ(owner_->click_source, button_);
+    EXPECT_EQ(owner_->state_during_click, RkButton::kPressed);
+    EXPECT_FALSE(button_->HasCapture());
+}
+
+TEST_F(RkButtonTest, DisabledButtonShowsItsDisabledLookAndGivesNoClick) {
+    Send("enter");
+    EXPECT_TRUE(button_->Enable(false));
+    EXPECT_EQ(button_->RkGetOverlay(), disabled_);
+    Send("down");
+    Send("up_in");
+    EXPECT_EQ(owner_->clicks, 0);
+    EXPECT_EQ(button_->RkGetOverlay(), disabled_);
+
+    // The look follows the state again at once.
+    EXPECT_TRUE(button_->Enable(true));
+    EXPECT_EQ(button_->RkGetState(), RkButton::kCurrent);
+    EXPECT_EQ(button_->RkGetOverlay(), current_);
+    // Unchanged flag: repaints, reports no change.
+    EXPECT_FALSE(button_->Enable(true));
+}
+
+TEST_F(RkButtonTest, DisabledParentAloneDoesNotDisableTheLook) {
+    Send("enter");
+    owner_->Enable(false);
+    EXPECT_EQ(button_->RkGetOverlay(), current_);
+    owner_->Enable(true);
+}
+
+TEST_F(RkButtonTest, WithoutDisabledBitmapADisabledButtonShowsItsFaceAlone) {
+    auto* plain = new RkButton(nullptr, Solid(*wxWHITE), Solid(*wxGREEN), Solid(*wxRED), owner_,
+                               wxID_ANY, wxPoint(100, 10));
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    plain->ProcessWindowEvent(enter);
+    plain->Enable(false);
+    EXPECT_EQ(plain->RkGetOverlay(), nullptr);
+    plain->Enable(true);
+    EXPECT_NE(plain->RkGetOverlay(), nullptr);
+    Pump(std::chrono::milliseconds(20));  // paints with and without background
+}
+
+TEST_F(RkButtonTest, DestroyedWhilePressedReleasesTheMouse) {
+    Send("enter");
+    Send("down");
+    ASSERT_TRUE(button_->HasCapture());
+    button_->Destroy();
+    button_ = nullptr;
+    Pump(std::chrono::milliseconds(20));
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
+TEST_F(RkButtonTest, ButtonBeyondTheParentEdgePaintsWithoutReports) {
+    // Sticks out to the right and bottom: the background piece is clipped.
+    auto* edge = new RkButton(background_, Solid(*wxWHITE), nullptr, nullptr, owner_, wxID_ANY,
+                              wxPoint(280, 50));
+    edge->Refresh();
+    Pump(std::chrono::milliseconds(30));
+    EXPECT_EQ(edge->GetSize(), kFace);
+}
+
+// Reports of the toolkit's assertion handler, collected instead of failing the test.
+std::vector<std::string>* g_reports = nullptr;
+
+void Collect(const wxString&, int, const wxString&, const wxString&, const wxString& msg) {
+    g_reports->push_back(std::string(msg.utf8_str()));
+}
+
+class ReportCollector {
+public:
+    explicit ReportCollector(std::vector<std::string>& into) {
+        g_reports = &into;
+        previous_ = wxSetAssertHandler(Collect);
+    }
+    ~ReportCollector() {
+        wxSetAssertHandler(previous_);
+        g_reports = nullptr;
+    }
+
+private:
+    wxAssertHandler_t previous_;
+};
+
+bool Has(const std::vector<std::string>& reports, const std::string& text) {
+    for (const auto& r : reports) {
+        if (r == text) return true;
+    }
+    return false;
+}
+
+TEST_F(RkButtonTest, MissingFaceIsReportedAndTheButtonStaysEmpty) {
+    std::vector<std::string> reports;
+    {
+        ReportCollector collect(reports);
+        auto* faceless = new RkButton(background_, nullptr, Solid(*wxGREEN), nullptr, owner_,
+                                      wxID_ANY, wxPoint(150, 10));
+        EXPECT_EQ(faceless->GetBestSize(), wxSize(0, 0));
+        faceless->Refresh();
+        Pump(std::chrono::milliseconds(30));
+        faceless->Destroy();
+        Pump(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(Has(reports, "RkButton::Create():normal != NULL failed"));
+    EXPECT_TRUE(Has(reports, "RkButton::DoGetBestSize():normal != NULL failed"));
+}
+
+TEST_F(RkButtonTest, InvalidFaceIsReported) {
+    std::vector<std::string> reports;
+    {
+        ReportCollector collect(reports);
+        auto* broken = new RkButton(nullptr, new wxBitmap, nullptr, nullptr, owner_, wxID_ANY,
+                                    wxPoint(150, 10));
+        EXPECT_EQ(broken->GetBestSize(), wxSize(0, 0));
+        broken->Destroy();
+        Pump(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(Has(reports, "RkButton::Create():normal->IsOk() failed"));
+    EXPECT_TRUE(Has(reports, "RkButton::DoGetBestSize():normal->IsOk() failed"));
+    EXPECT_FALSE(Has(reports, "RkButton::Create():normal != NULL failed"));
+}
+
+TEST_F(RkButtonTest, CanBeCreatedByClassName) {
+    wxObject* made = wxCreateDynamicObject("RkButton");
+    ASSERT_NE(made, nullptr);
+    auto* button = wxDynamicCast(made, RkButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->RkGetState(), RkButton::kNormal);
+    EXPECT_EQ(button->RkGetOverlay(), nullptr);
+    delete button;
+}
+
+}  // namespace
