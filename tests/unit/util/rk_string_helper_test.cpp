@@ -1,0 +1,231 @@
+// String helpers: exact texts for sizes, times, shortening, wrapping, tests and names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "util/rk_string_helper.h"
+#include "util/string_util.h"
+
+namespace {
+
+std::string Utf8(const wxString& s) {
+    return std::string(s.utf8_str());
+}
+
+wxString U(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
+
+size_t Bytes(const wxString& s) {
+    return s.utf8_str().length();
+}
+
+}  // namespace
+
+TEST(RkStringHelper, CapacityFromBytes) {
+    const struct {
+        uint64_t bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0KB"},
+        {1, "0.00KB"},
+        {1536, "1.50KB"},
+        {1048575, "1024.00KB"},
+        {1048576, "1.00MB"},
+        {1073741823, "1024.00MB"},
+        {1073741824, "1.00GB"},
+        {16ull << 30, "16.00GB"},
+        {UINT64_MAX, "17179869184.00GB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8(RkStringHelper::GetCapacityFromBytes(c.bytes)), c.text) << c.bytes;
+}
+
+TEST(RkStringHelper, TimeFromMilliseconds) {
+    const struct {
+        uint64_t ms;
+        const char* text;
+    } cases[] = {
+        {0, "0:0:0"},
+        {999, "0:0:0"},
+        {60000, "0:1:0"},
+        {(3600 + 120 + 3) * 1000ull + 999, "1:2:3"},
+        {(25 * 3600 + 60 + 1) * 1000ull, "25:1:1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8(RkStringHelper::GetTimeFromMilliseconds(c.ms)), c.text) << c.ms;
+}
+
+TEST(RkStringHelper, AsciiAndWideTests) {
+    const struct {
+        const char* text;
+        bool ascii;
+        bool cjk;
+    } cases[] = {
+        {"", true, true},
+        {"Hello World ~\x7f", true, false},  // DEL counts as ASCII
+        {"tab\there", false, false},
+        {"line\n", false, false},
+        {"caf\xc3\xa9", false, false},
+        {"\xe9\x9f\xb3\xe6\xa5\xbd", false, true},     // 音楽
+        {"\xe9\x9f\xb3\xe6\xa5\xbd" "a", false, false},  // wide then one ASCII letter
+        {"\xef\xbc\xa1\xef\xbc\xa2", false, true},     // fullwidth ＡＢ
+        {"\xed\x95\x9c\xea\xb8\x80", false, true},     // 한글
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RkStringHelper::IsAscii(c.text), c.ascii) << c.text;
+        EXPECT_EQ(RkStringHelper::IsCJK(c.text), c.cjk) << c.text;
+    }
+}
+
+TEST(RkStringHelper, FromUnicharStopsAtZero) {
+    const uint32_t values[] = {'a', 0x00e9, 0x97f3, 0x1f3b5, 0, 'z'};
+    EXPECT_EQ(Utf8(RkStringHelper::FromUnichar(values, 6)), "a\xc3\xa9\xe9\x9f\xb3\xf0\x9f\x8e\xb5");
+    EXPECT_EQ(Utf8(RkStringHelper::FromUnichar(values, 2)), "a\xc3\xa9");
+    EXPECT_EQ(RkStringHelper::FromUnichar(values, 0), "");
+}
+
+TEST(RkStringHelper, EllipsizedText) {
+    const struct {
+        const char* text;
+        unsigned long n;
+        const char* result;
+    } cases[] = {
+        {"abcdefghijk", 10, "abcdefg..."},
+        {"abcdefghij", 10, "abcdefghij"},
+        {"abcd", 3, "..."},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {"", 5, ""},
+        // Characters, not bytes: a wide title is cut between characters.
+        {"\xe9\x9f\xb3\xe6\xa5\xbd\xe9\x9f\xb3\xe6\xa5\xbd\xe9\x9f\xb3", 4, "\xe9\x9f\xb3..."},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\xc3\xa9\xc3\xa9\xc3\xa9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::MakeEllipsizedText(U(c.text), c.n)), c.result) << c.text << " " << c.n;
+}
+
+TEST(RkStringHelper, MultiLinesText) {
+    const struct {
+        const char* text;
+        unsigned long n;
+        const char* result;
+    } cases[] = {
+        {"abcdefgh", 3, "abc\rdef\rgh"},
+        {"abcdef", 3, "abc\rdef"},
+        {"abc", 3, "abc"},
+        {"a", 1, "a"},
+        {"ab", 1, "a\rb"},
+        {"", 70, ""},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9\r\xc3\xa9\xc3\xa9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::MakeMultiLinesText(U(c.text), c.n)), c.result) << c.text << " " << c.n;
+    // A long path: (len - 1) / n breaks.
+    const wxString long_text(wxUniChar('x'), 141);
+    EXPECT_EQ(RkStringHelper::MakeMultiLinesText(long_text, 70).Freq('\r'), 2);
+}
+
+TEST(RkStringHelper, MakeFileNameReplacesTheNineCharacters) {
+    wxString title = "What? A/B: \"live\" <1|2> *\\";
+    wxString& same = RkStringHelper::MakeFileName(title);
+    EXPECT_EQ(&same, &title);  // in place
+    EXPECT_EQ(title, "What  A B   live   1 2    ");
+
+    const wxString fixed = "a/b:c?d";
+    EXPECT_EQ(RkStringHelper::MakeFileName(fixed), "a b c d");
+    EXPECT_EQ(fixed, "a/b:c?d");  // the constant form leaves its argument alone
+    EXPECT_EQ(RkStringHelper::MakeFileName(fixed).length(), fixed.length());
+
+    // Nothing else changes: no trimming, dots and control characters stay.
+    EXPECT_EQ(RkStringHelper::MakeFileName(wxString(" ..\t")), " ..\t");
+}
+
+TEST(RkStringHelper, GuardFileName) {
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* result;
+    } cases[] = {
+        {"Song", ".mp3", "Song.mp3"},
+        {"Song", "mp3", "Song.mp3"},
+        {"Song", "", "Song"},
+        {"", ".mp3", "Untitled.mp3"},
+        {".", ".mp3", "Untitled.mp3"},
+        {"..", "", "Untitled"},
+        {"....", ".epub", "Untitled.epub"},
+        {"  ..  ", ".m4a", "Untitled.m4a"},
+        {"\t\n\r", "", "Untitled"},
+        {"a\tb\nc\x7f" "d\x01", ".m4a", "a b c d.m4a"},
+        {"  padded  ", ".m4a", "padded.m4a"},
+        {"../../etc/passwd", "", ".. .. etc passwd"},
+        {".hidden", "", ".hidden"},
+        {"Song", ".", "Song"},          // nothing left of the extension
+        {"Song", ".\t", "Song"},
+        {"Song", "..", "Song"},
+        {"Song", ". mp3 ", "Song.mp3"},
+        {"Song", ".m/p\x01" "3", "Song.m p 3"},
+        {"\xe9\x9f\xb3\xe6\xa5\xbd", ".m4a", "\xe9\x9f\xb3\xe6\xa5\xbd.m4a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::GuardFileName(U(c.name), U(c.extension))), c.result)
+            << '"' << c.name << "\" \"" << c.extension << '"';
+    EXPECT_EQ(RkStringHelper::GuardFileName("..", ".jpg", "IMG"), "IMG.jpg");
+}
+
+TEST(RkStringHelper, GuardFileNameFitsLongTitles) {
+    const wxString reserve = " (123456789)";  // the longest " (n)" a renamed copy adds
+    // 300 bytes of ASCII, and 300 bytes of three-byte characters that must not be split.
+    for (const wxString& title : {wxString(wxUniChar('a'), 300), wxString(wxUniChar(0x97f3), 100),
+                                  wxString(wxUniChar(0x1f3b5), 75)}) {
+        for (const char* ext : {"", ".m4a", ".epub"}) {
+            const wxString guarded = RkStringHelper::GuardFileName(title, ext);
+            SCOPED_TRACE(Utf8(guarded));
+            EXPECT_TRUE(guarded.EndsWith(ext));
+            EXPECT_LE(Bytes(guarded) + Bytes(reserve), 255u);
+            EXPECT_GT(Bytes(guarded), 200u);  // cut to fit, not thrown away
+            // Valid UTF-8 and a prefix of the title: cut between characters.
+            const wxString stem = guarded.Left(guarded.length() - wxStrlen(ext));
+            EXPECT_TRUE(title.StartsWith(stem));
+        }
+    }
+    // A junk extension of 300 bytes is cut as well.
+    const wxString guarded = RkStringHelper::GuardFileName("Song", "." + wxString(wxUniChar('e'), 300));
+    EXPECT_TRUE(guarded.StartsWith("Song."));
+    EXPECT_LE(Bytes(guarded) + Bytes(reserve), 255u);
+    // A cut that lands on blanks does not leave them at the end.
+    const wxString spaced = wxString(wxUniChar('a'), 240) + wxString(wxUniChar(' '), 60) + "b";
+    EXPECT_FALSE(RkStringHelper::GuardFileName(spaced, ".mp3").Contains(" .mp3"));
+}
+
+TEST(RkStringHelper, AsciiFromUtf8) {
+    EXPECT_EQ(Utf8(RkStringHelper::GetAsciiFromUTF8("caf\xc3\xa9 \xe9\x9f\xb3!", '_')), "caf_ _!");
+    EXPECT_EQ(Utf8(RkStringHelper::GetCJKAsciiFromUTF8("caf\xc3\xa9 \xe9\x9f\xb3\t!", '_')),
+              "caf_ \xe9\x9f\xb3_!");
+    EXPECT_EQ(RkStringHelper::GetAsciiFromUTF8("", '_'), "");
+}
+
+TEST(RkStringHelper, GetCopy) {
+    char* all = RkStringHelper::GetCopy("h\xc3\xa9llo", -1);
+    EXPECT_STREQ(all, "h\xc3\xa9llo");
+    std::free(all);
+    char* part = RkStringHelper::GetCopy("hello", 3);
+    EXPECT_STREQ(part, "hel");
+    std::free(part);
+    char* longer = RkStringHelper::GetCopy("hi", 10);
+    EXPECT_STREQ(longer, "hi");
+    EXPECT_EQ(std::memcmp(longer, "hi\0\0\0\0\0\0\0\0\0", 11), 0);  // zero-filled
+    std::free(longer);
+    char* none = RkStringHelper::GetCopy("hi", 0);
+    EXPECT_STREQ(none, "");
+    std::free(none);
+}
+
+TEST(StringUtil, CheckEmail) {
+    EXPECT_TRUE(StringUtil::CheckEmail("a@b.c"));
+    EXPECT_TRUE(StringUtil::CheckEmail("first.last@mail.example.org"));
+    EXPECT_FALSE(StringUtil::CheckEmail("a@b"));
+    EXPECT_FALSE(StringUtil::CheckEmail("@b.c"));
+    EXPECT_FALSE(StringUtil::CheckEmail("a@b."));
+    EXPECT_FALSE(StringUtil::CheckEmail("ab.c"));
+}
