@@ -157,6 +157,12 @@ wxString RkDataViewListModel::GetText(unsigned row, unsigned col) const {
     return wxString();
 }
 
+const wxString& RkDataViewListModel::GetTextRef(unsigned row, unsigned col) const {
+    static const wxString empty;
+    if (!Valid(row, col) || columns_[col].kind != Kind::kText) return empty;
+    return columns_[col].texts[row];
+}
+
 wxBitmap RkDataViewListModel::GetBitmap(unsigned row, unsigned col) const {
     if (!Valid(row, col) || columns_[col].kind != Kind::kBitmap) return wxBitmap();
     return columns_[col].bitmaps[row];
@@ -326,6 +332,10 @@ void RkDataViewListCtrl::SetTextValue(const wxString& value, unsigned row, unsig
 
 wxString RkDataViewListCtrl::GetTextValue(unsigned row, unsigned col) const {
     return model_->GetText(row, col);
+}
+
+const wxString& RkDataViewListCtrl::GetTextRef(unsigned row, unsigned col) const {
+    return model_->GetTextRef(row, col);
 }
 
 void RkDataViewListCtrl::SetToggleValue(bool value, unsigned row, unsigned col) {

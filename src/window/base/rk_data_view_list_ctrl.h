@@ -117,6 +117,8 @@ public:
     wxString GetTextValue(unsigned row, unsigned col) const;
     /// Sets a toggle cell and tells the view.
     void SetToggleValue(bool value, unsigned row, unsigned col);
+    /// A text cell by reference, valid until the list changes; the empty text out of range.
+    const wxString& GetTextRef(unsigned row, unsigned col) const;
     /// A toggle cell's value; false out of range.
     bool GetToggleValue(unsigned row, unsigned col) const;
     /// A bitmap cell's value; a null bitmap out of range.
@@ -177,6 +179,7 @@ public:
 
     bool GetToggle(unsigned row, unsigned col) const;
     wxString GetText(unsigned row, unsigned col) const;
+    const wxString& GetTextRef(unsigned row, unsigned col) const;
     wxBitmap GetBitmap(unsigned row, unsigned col) const;
     wxClientData* GetData(unsigned row) const;
     void SetData(unsigned row, wxClientData* data);

@@ -13,8 +13,12 @@
 #include <wx/utils.h>
 
 #include "app/trovel_app.h"
+#include "data/app_data.h"
 #include "data/ids.h"
+#include "data/public_list_view_copy.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/content_list_fill.h"
+#include "window/tool/tool_bar.h"
 
 wxBEGIN_EVENT_TABLE(DeviceContentView, wxPanel)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kPublicList,     DeviceContentView::OnPublicColumnHeaderClicked)
@@ -44,11 +48,25 @@ void SetCellAlignment(wxDataViewColumn* column, int align) {
 }
 
 // The status hint follows every check or selection change.
-void StatusHintForPublicList(RkDataViewListCtrl*) {}
-void StatusHintForPictureList(RkDataViewListCtrl*) {}
-void StatusHintForIconView(wxListView*) {}
+void StatusHintForPublicList(RkDataViewListCtrl* list) {
+    if (ToolBar* tool_bar = wxGetApp().tool_bar_; tool_bar != nullptr && list != nullptr)
+        tool_bar->RkSetStatusHintWhenPublicCheck(list);
+}
 
-// "Export Checked", a separator and the three check commands.
+void StatusHintForPictureList(RkDataViewListCtrl* list) {
+    if (ToolBar* tool_bar = wxGetApp().tool_bar_; tool_bar != nullptr && list != nullptr)
+        tool_bar->RkSetStatusHintWhenPictureCheck(list);
+}
+
+void StatusHintForIconView(wxListView* view) {
+    if (ToolBar* tool_bar = wxGetApp().tool_bar_; tool_bar != nullptr && view != nullptr)
+        tool_bar->RkSetStatusHintWhenPictureCheck(view);
+}
+
+}  // namespace
+
+/// "Export Checked", a separator and the three check commands, bound to the tool bar's
+/// handlers; the bindings go with the menu.
 wxMenu* CreateCheckMenu() {
     auto* menu = new wxMenu;
     menu->Append(ids::kExportChecked, "Export Checked", "");
@@ -56,8 +74,16 @@ wxMenu* CreateCheckMenu() {
     menu->Append(ids::kCheckAll, "Check All", "");
     menu->Append(ids::kInverseChecked, "Inverse Checked", "");
     menu->Append(ids::kClearChecked, "Clear Checked", "");
+    if (ToolBar* tool_bar = wxGetApp().tool_bar_) {
+        menu->Bind(wxEVT_MENU, &ToolBar::OnMenuExportChecked, tool_bar, ids::kExportChecked);
+        menu->Bind(wxEVT_MENU, &ToolBar::OnMenuCheckAll, tool_bar, ids::kCheckAll);
+        menu->Bind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked);
+        menu->Bind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked);
+    }
     return menu;
 }
+
+namespace {
 
 RkDataViewListCtrl* CreateFilterList(wxWindow* parent, int id, const wxString& header) {
     auto* list = new RkDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
@@ -250,9 +276,7 @@ void DeviceContentView::FillPublicListViewAfterFilter(RkDataViewListCtrl* list,
                                                       const wxString& value, int id) {
     wxCHECK_RET(list != nullptr,
                 "DeviceContentView::FillPublicListViewAfterFilter():list != NULL failed");
-    (void)copy;
-    (void)value;
-    (void)id;
+    content_fill::AppendCopyRows(list, copy, content_fill::FilterCopy(copy, value, id));
 }
 
 // --- check rules -----------------------------------------------------------
@@ -343,6 +367,8 @@ void DeviceContentView::OnFilterSelectionChanged(wxDataViewEvent& event) {
     if (selected.empty()) return;
     const wxString value = filter->GetTextValue(filter->ItemToRow(selected[0]), 0);
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    if (list == nullptr) return;
+    RkDataViewListCtrl::Batch batch(list);
     list->DeleteAllItems();
-    (void)value;
+    FillPublicListViewAfterFilter(list, AppData::public_list_view_copy_, value, event.GetId());
 }

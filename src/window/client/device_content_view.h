@@ -11,6 +11,11 @@ class RkDataViewListCtrl;
 class wxListEvent;
 class wxListView;
 
+class wxMenu;
+
+/// The check and export pop-up of the content views, bound to the tool bar; the caller deletes it.
+wxMenu* CreateCheckMenu();
+
 /// The sub-views of the content view, in the order it creates them.
 enum ContentSubView {
     ContentPublicView = 0,
