@@ -48,7 +48,8 @@ private:
 }  // namespace
 
 TEST(RkAppPath, DataAndWorkFoldersUnderDocuments) {
-    const fs::path docs = trovel::test::Sandbox::Current().Documents();
+    const fs::path docs = trovel::test::Sandbox::Current().FreshDir("docs");
+    DocumentsAt at(docs.string());
     const std::string data = Utf8(RkAppPath::GetDataDir());
     EXPECT_EQ(data, (docs / "Pelorin" / "Pelorin Skiffway").string());
     EXPECT_TRUE(fs::is_directory(data));
@@ -72,7 +73,8 @@ TEST(RkAppPath, WorkFolderDoesNotMakeTheMakerFolder) {
 }
 
 TEST(RkAppPath, SecondCallCreatesNothingNew) {
-    const fs::path docs = trovel::test::Sandbox::Current().Documents();
+    const fs::path docs = trovel::test::Sandbox::Current().FreshDir("docs");
+    DocumentsAt at(docs.string());
     const wxString data = RkAppPath::GetDataDir();
     const wxString work = RkAppPath::GetTemporaryDir();
     const wxString options = RkAppPath::GetOptionsFilePath();
