@@ -63,9 +63,9 @@ bool DeviceGone(const SimDevice* sim)
 }
 
 // Parses an XML or binary property list; null when missing or unparsable.
-plist_t ReadPlist(const std::string& path)
+plist_t ReadPlistAt(int folder_fd, const std::string& path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openat(folder_fd, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     std::string data;
@@ -91,22 +91,46 @@ plist_t ReadPlist(const std::string& path)
     return node;
 }
 
-// Integer controls of <id>/sim.plist; a missing or non-integer key reads as its default.
-int64_t SimControl(const SimDevice* sim, const char* key, int64_t fallback)
+plist_t ReadPlist(const std::string& path)
 {
-    plist_t controls = ReadPlist(sim->folder + "/sim.plist");
-    int64_t value = fallback;
-    if (controls && plist_get_node_type(controls) == PLIST_DICT) {
-        plist_t node = plist_dict_get_item(controls, key);
-        if (node && plist_get_node_type(node) == PLIST_UINT) {
-            uint64_t raw = 0;
-            plist_get_uint_val(node, &raw);
-            value = static_cast<int64_t>(raw);
+    return ReadPlistAt(AT_FDCWD, path);
+}
+
+// The integer controls of <id>/sim.plist, read once per call; a missing or
+// non-integer key keeps its default.
+struct Controls {
+    int64_t init_result = 0;
+    int64_t init_delay_ms = 0;
+    int64_t list_delay_ms = 0;
+    int64_t chunk_bytes = 0;
+    int64_t chunk_delay_ms = 0;
+    int64_t fail_after_bytes = -1;
+};
+
+// device_fd, when given, is the device folder opened as a path.
+Controls ReadControls(const SimDevice* sim, int device_fd = -1)
+{
+    Controls controls;
+    plist_t dict = device_fd >= 0 ? ReadPlistAt(device_fd, "sim.plist") : ReadPlist(sim->folder + "/sim.plist");
+    if (!dict)
+        return controls;
+    if (plist_get_node_type(dict) == PLIST_DICT) {
+        const std::pair<const char*, int64_t*> keys[] = {
+            {"InitResult", &controls.init_result},       {"InitDelayMs", &controls.init_delay_ms},
+            {"ListDelayMs", &controls.list_delay_ms},     {"ChunkBytes", &controls.chunk_bytes},
+            {"ChunkDelayMs", &controls.chunk_delay_ms},   {"FailAfterBytes", &controls.fail_after_bytes},
+        };
+        for (const auto& [key, value] : keys) {
+            plist_t node = plist_dict_get_item(dict, key);
+            if (node && plist_get_node_type(node) == PLIST_UINT) {
+                uint64_t raw = 0;
+                plist_get_uint_val(node, &raw);
+                *value = static_cast<int64_t>(raw);
+            }
         }
     }
-    if (controls)
-        plist_free(controls);
-    return value;
+    plist_free(dict);
+    return controls;
 }
 
 void SleepMs(int64_t ms)
@@ -115,15 +139,15 @@ void SleepMs(int64_t ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-CopyBudget BudgetOf(const SimDevice* sim)
+CopyBudget BudgetOf(const SimDevice* sim, int device_fd = -1)
 {
+    Controls controls = ReadControls(sim, device_fd);
     CopyBudget budget;
-    int64_t chunk = SimControl(sim, "ChunkBytes", 0);
-    budget.chunk_bytes = chunk > 0 ? static_cast<uint64_t>(chunk) : hv_sim::kDefaultChunkBytes;
-    budget.chunk_delay_ms = std::max<int64_t>(0, SimControl(sim, "ChunkDelayMs", 0));
-    int64_t fail_after = SimControl(sim, "FailAfterBytes", -1);
-    budget.fail_after = fail_after >= 0;
-    budget.fail_after_bytes = budget.fail_after ? static_cast<uint64_t>(fail_after) : 0;
+    budget.chunk_bytes =
+        controls.chunk_bytes > 0 ? static_cast<uint64_t>(controls.chunk_bytes) : hv_sim::kDefaultChunkBytes;
+    budget.chunk_delay_ms = std::max<int64_t>(0, controls.chunk_delay_ms);
+    budget.fail_after = controls.fail_after_bytes >= 0;
+    budget.fail_after_bytes = budget.fail_after ? static_cast<uint64_t>(controls.fail_after_bytes) : 0;
     budget.device_folder = sim->folder;
     return budget;
 }
@@ -219,13 +243,12 @@ int SimInit(HvPodDevice* device, const char* database_folder)
     sim->opened = false;
     if (DeviceGone(sim))
         return 3;
-    int64_t result = SimControl(sim, "InitResult", 0);
-    bool forced = result != 0;
-    SleepMs(SimControl(sim, "InitDelayMs", 0));
+    Controls controls = ReadControls(sim);
+    SleepMs(controls.init_delay_ms);
     if (DeviceGone(sim))
         return 3;
-    if (forced)
-        return static_cast<int>(result);
+    if (controls.init_result != 0)
+        return static_cast<int>(controls.init_result);
     if (!database_folder || !IsDirectory(database_folder))
         return 1;
     sim->opened = true;
@@ -236,7 +259,7 @@ plist_t ReadDeviceFile(SimDevice* sim, const std::string& relative)
 {
     if (!sim->opened || DeviceGone(sim))
         return nullptr;
-    SleepMs(SimControl(sim, "ListDelayMs", 0));
+    SleepMs(ReadControls(sim).list_delay_ms);
     return ReadPlist(sim->folder + "/" + relative);
 }
 
@@ -259,15 +282,22 @@ plist_t SimPhotoList(HvPodDevice* device)
 int SimExportFile(HvPodDevice* device, const char* src, const char* dst, HvExportFileCallback cb)
 {
     SimDevice* sim = Sim(device);
-    if (DeviceGone(sim))
+    if (sim->folder.empty())
         return 3;
-    if (!src || !dst || !*dst)
+    // One open of the device folder serves the controls and the file: fewer path walks per file.
+    int device_fd = open(sim->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (device_fd < 0)
+        return 3;
+    if (!src || !dst || !*dst) {
+        close(device_fd);
         return 1;
-    std::string source;
-    if (!hv_sim::ResolveDevicePath(sim->folder + "/media", src, &source))
-        return 1;
-    CopyBudget budget = BudgetOf(sim);
-    return hv_sim::CopyFileAtomically(source, dst, cb, &budget);
+    }
+    CopyBudget budget = BudgetOf(sim, device_fd);
+    int source = hv_sim::OpenDeviceFile(device_fd, sim->folder + "/media", src);
+    close(device_fd);
+    if (source < 0)
+        return DeviceGone(sim) ? 3 : 1;
+    return hv_sim::CopyOpenFile(source, dst, cb, &budget);
 }
 
 int SimExportDirectory(HvPodDevice* device, const char* src, const char* dst)

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -41,17 +43,27 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+std::string TemporaryName(const std::string& folder)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937_64 random = [] {
+        uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, 0) != static_cast<ssize_t>(sizeof seed))
+            seed = static_cast<uint64_t>(getpid()) ^ static_cast<uint64_t>(time(nullptr));
+        return std::mt19937_64(seed);
+    }();
+    uint64_t bits = random();
+    std::string name = folder + "/.hv-export-";
+    for (int i = 0; i < 12; ++i, bits /= 36)
+        name += kDigits[bits % 36];
+    return name;
+}
+
 // A new file with a unique name in folder; the mode follows the umask like any new file.
 int CreateTemporary(const std::string& folder, std::string* path)
 {
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[12];
-        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        std::string name = folder + "/.hv-export-";
-        for (unsigned char byte : random)
-            name += kDigits[byte % 36];
+        std::string name = TemporaryName(folder);
         int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *path = name;
@@ -61,6 +73,37 @@ int CreateTemporary(const std::string& folder, std::string* path)
             return -1;
     }
     return -1;
+}
+
+// An unnamed file (O_TMPFILE) gets its name through /proc/self/fd; without /proc it can't.
+bool CanNameUnnamedFiles()
+{
+    static const bool usable = access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// Gives the unnamed file out the name dst: linked when dst is new, else linked under a
+// temporary name and renamed over dst, so dst is never missing or partial meanwhile.
+bool PlaceUnnamed(int out, const std::string& folder, const std::string& dst)
+{
+    std::string self = "/proc/self/fd/" + std::to_string(out);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName(folder);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (rename(name.c_str(), dst.c_str()) == 0)
+            return true;
+        unlink(name.c_str());
+        return false;
+    }
+    return false;
 }
 
 // Copies exactly length bytes from the given offsets; false on an error or an early end.
@@ -122,7 +165,7 @@ int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBud
             return kFailed;
         done += n;
         budget->copied += n;
-        if (unplug || !IsDirectory(budget->device_folder))
+        if (unplug || (done < total && !IsDirectory(budget->device_folder)))
             return kGone;
         if (budget->chunk_delay_ms > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(budget->chunk_delay_ms));
@@ -212,13 +255,24 @@ int CopyFileAtomically(const std::string& source, const std::string& dst, HvExpo
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return kFailed;
+    return CopyOpenFile(in, dst, cb, budget);
+}
+
+int CopyOpenFile(int in, const std::string& dst, HvExportFileCallback cb, CopyBudget* budget)
+{
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
         return kFailed;
     }
+    // The copy goes into an unnamed file in dst's folder where the file system allows it
+    // (nothing to clean up, even after a crash), else into a named temporary file there.
+    const std::string folder = FolderOf(dst);
     std::string temporary;
-    int out = CreateTemporary(FolderOf(dst), &temporary);
+    int out = budget->unnamed_temporary && CanNameUnnamedFiles() ? open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    const bool unnamed = out >= 0;
+    if (!unnamed)
+        out = CreateTemporary(folder, &temporary);
     if (out < 0) {
         close(in);
         return kFailed;
@@ -226,14 +280,20 @@ int CopyFileAtomically(const std::string& source, const std::string& dst, HvExpo
     uint64_t total = static_cast<uint64_t>(st.st_size);
     int result = CopyChunks(in, out, total, cb, budget);
     close(in);
-    if (close(out) != 0 && result == kDone)
-        result = kFailed;
-    if (result == kDone && rename(temporary.c_str(), dst.c_str()) != 0)
-        result = kFailed;
-    if (result != kDone) {
-        unlink(temporary.c_str());
-        return result;
+    if (unnamed) {
+        if (result == kDone && !PlaceUnnamed(out, folder, dst))
+            result = kFailed;
+        close(out);
+    } else {
+        if (close(out) != 0 && result == kDone)
+            result = kFailed;
+        if (result == kDone && rename(temporary.c_str(), dst.c_str()) != 0)
+            result = kFailed;
+        if (result != kDone)
+            unlink(temporary.c_str());
     }
+    if (result != kDone)
+        return result;
     if (cb)
         cb(total, total, 1, nullptr);
     return kDone;

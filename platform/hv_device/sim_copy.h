@@ -18,7 +18,11 @@ struct CopyBudget {
     uint64_t fail_after_bytes = 0;
     uint64_t copied = 0;           // bytes copied so far by this call
     std::string device_folder;     // its disappearance mid-copy means the device is gone
+    bool unnamed_temporary = true; // false: always a named temporary file (as where O_TMPFILE is refused)
 };
+
+/// Copies the open source (taken and closed) into a temporary file beside dst and renames it onto dst.
+int CopyOpenFile(int source_fd, const std::string& dst, HvExportFileCallback cb, CopyBudget* budget);
 
 /// Copies source into a temporary file beside dst and renames it onto dst: 0, -1 stopped, 3 gone, 1 failure.
 int CopyFileAtomically(const std::string& source, const std::string& dst, HvExportFileCallback cb,

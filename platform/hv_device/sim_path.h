@@ -13,4 +13,8 @@ bool IsSafeName(const std::string& id);
 /// component, does not exist or resolves (symlinks included) outside media.
 bool ResolveDevicePath(const std::string& media, const std::string& device_path, std::string* resolved);
 
+/// Opens the device file for reading under the same rules; -1 when refused or missing.
+/// device_fd is the device folder (opened as a path), media the path of its media folder.
+int OpenDeviceFile(int device_fd, const std::string& media, const std::string& device_path);
+
 }  // namespace hv_sim

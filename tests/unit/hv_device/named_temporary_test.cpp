@@ -1,0 +1,67 @@
+// Where a file system refuses unnamed files, the copy goes through a named
+// temporary file: it must never stay behind, and the target is complete or untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sandbox.h"
+#include "sim_copy.h"
+#include "sim_device_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int g_calls = 0;
+int StopAtSecond(uint64_t, uint64_t, uint8_t, void*)
+{
+    return ++g_calls == 2 ? -1 : 0;
+}
+
+TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies)
+{
+    const fs::path dir = trovel::test::Sandbox::Current().FreshDir("named");
+    const fs::path source = dir / "src.bin";
+    simdev::WriteFileBytes(source, simdev::PatternBytes(0, 10000));
+    const fs::path out = trovel::test::Sandbox::Current().FreshDir("out");
+    auto budget = [&] {
+        hv_sim::CopyBudget b;
+        b.chunk_bytes = 1000;
+        b.device_folder = dir.string();
+        b.unnamed_temporary = false;
+        return b;
+    };
+
+    hv_sim::CopyBudget done = budget();
+    ASSERT_EQ(hv_sim::CopyFileAtomically(source, (out / "new").string(), nullptr, &done), 0);
+    EXPECT_EQ(ReadAll(out / "new"), simdev::PatternBytes(0, 10000));
+
+    simdev::WriteFileBytes(out / "old", "old");
+    hv_sim::CopyBudget stopped = budget();
+    g_calls = 0;
+    EXPECT_EQ(hv_sim::CopyFileAtomically(source, (out / "old").string(), StopAtSecond, &stopped), -1);
+    EXPECT_EQ(g_calls, 2);
+    hv_sim::CopyBudget unplugged = budget();
+    unplugged.fail_after = true;
+    unplugged.fail_after_bytes = 4500;
+    EXPECT_EQ(hv_sim::CopyFileAtomically(source, (out / "old").string(), nullptr, &unplugged), 3);
+    EXPECT_EQ(hv_sim::CopyFileAtomically(source, (out / "gone").string(), nullptr, &unplugged), 3);
+    EXPECT_EQ(ReadAll(out / "old"), "old");
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "old"}));
+}
+
+}  // namespace
