@@ -2,6 +2,8 @@
 // around a detection, and the folder, web-page and quit commands.
 #include "window/tool/tool_bar.h"
 
+#include <iterator>
+
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -10,6 +12,9 @@
 
 #include "app/trovel_app.h"
 #include "data/ids.h"
+#include "data/option_data.h"
+#include "util/app_util.h"
+#include "util/image_util.h"
 #include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
 
@@ -35,6 +40,23 @@ void AppendItem(wxMenu* menu, int id, const wxString& text) {
     menu->Append(id, text, wxEmptyString, wxITEM_NORMAL);
 }
 
+/// The export folder that open-folder command `id` (116 to 126) shows, or null.
+const wxString* ExportFolderOf(int id) {
+    // In menu order: Music, Movies, TV Shows, Podcasts, Audiobooks, Books, Ringtones,
+    // Playlists, Voice Memos, Camera Roll, Photos.
+    static constexpr wxString OptionConfig::*kFolders[] = {
+        &OptionConfig::music_path,     &OptionConfig::movie_path,
+        &OptionConfig::tv_show_path,   &OptionConfig::podcast_path,
+        &OptionConfig::audiobook_path, &OptionConfig::book_path,
+        &OptionConfig::ringtone_path,  &OptionConfig::playlist_path,
+        &OptionConfig::voice_memo_path, &OptionConfig::camera_roll_path,
+        &OptionConfig::photo_path,
+    };
+    static_assert(std::size(kFolders) == ids::kOpenFolderLast - ids::kOpenFolderFirst + 1);
+    if (id < ids::kOpenFolderFirst || id > ids::kOpenFolderLast) return nullptr;
+    return &(OptionData::data_.*kFolders[id - ids::kOpenFolderFirst]);
+}
+
 }  // namespace
 
 ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
@@ -56,14 +78,13 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
 
     sizer->AddSpacer(50);
     export_button_ = CreateToolButton(ids::kExportButton, "export", "Export Checked");
-    if (export_button_ != nullptr) sizer->Add(export_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->Add(export_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddSpacer(80);
+    // List View and Filter View touch: no spacer between them.
     list_view_button_ = CreateToolButton(ids::kListViewButton, "list_view", "List View");
-    if (list_view_button_ != nullptr) sizer->Add(list_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    sizer->Add(list_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
     filter_view_button_ = CreateToolButton(ids::kFilterViewButton, "filter_view", "Filter View");
-    if (filter_view_button_ != nullptr) {
-        sizer->Add(filter_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
-    }
+    sizer->Add(filter_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddStretchSpacer(1);
 
     search_ctrl_ = new wxSearchCtrl(this, ids::kSearchCtrl, wxEmptyString, wxDefaultPosition,
@@ -71,6 +92,8 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
                                     wxASCII_STR(wxSearchCtrlNameStr));
     search_ctrl_->ShowSearchButton(true);
     search_ctrl_->ShowCancelButton(true);
+    // The toolkit's default hint ("Search") is not wanted.
+    search_ctrl_->SetDescriptiveText(wxEmptyString);
     sizer->Add(search_ctrl_, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddSpacer(10);
 }
@@ -83,8 +106,16 @@ ToolBar::~ToolBar() {
     background_ = nullptr;
 }
 
-RkButton* ToolBar::CreateToolButton(int, const char*, const wxString&) {
-    return nullptr;
+RkButton* ToolBar::CreateToolButton(int id, const char* image_stem, const wxString& tip) {
+    const wxString stem = wxString("image/tool/") + image_stem;
+    // A missing image reaches the button as null; the button reports a missing face.
+    auto* button = new RkButton(
+        background_, ImageUtil::GetBitmapResourceP(stem + "_normal.png", wxBITMAP_TYPE_PNG),
+        ImageUtil::GetBitmapResourceP(stem + "_hover.png", wxBITMAP_TYPE_PNG),
+        ImageUtil::GetBitmapResourceP(stem + "_pressed.png", wxBITMAP_TYPE_PNG), this, id,
+        wxDefaultPosition, nullptr, nullptr);
+    button->SetToolTip(tip);
+    return button;
 }
 
 wxMenuBar* ToolBar::CreateMenuBar() {
@@ -201,7 +232,12 @@ void ToolBar::RkEnableAllMenuItem(bool enable) {
     }
 }
 
-void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent&) {}
+void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent& event) {
+    // Read at each command, so a folder changed in the options dialog opens at once.
+    const wxString* folder = ExportFolderOf(event.GetId());
+    wxCHECK_RET(folder != nullptr, "ToolBar::OnMenuOpenDefaultFolder(): not an open-folder id");
+    AppUtil::OpenFolder(*folder);
+}
 
 void ToolBar::OnMenuGotoOnLine(wxCommandEvent&) {}
 

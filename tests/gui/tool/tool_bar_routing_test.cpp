@@ -7,6 +7,7 @@
 
 #include "data/ids.h"
 #include "gui_test.h"
+#include "tool/fake_opener.h"
 #include "window/tool/tool_bar.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(ToolBarRoutingTest, EachMenuIdIsBoundOnTheFrameToItsHandler) {
 
 // Quit is excluded: it would close the test's frame.
 TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
+    trovel::test::FakeOpener opener;  // the folder and page commands start it
     wxMenuBar* bar = Parent()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     int handled = 0;
