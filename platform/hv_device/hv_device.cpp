@@ -2,20 +2,19 @@
 // its information, its content lists as property lists and its files under media/.
 #include "hv_device.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <thread>
-#include <vector>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -314,12 +313,12 @@ int SimExportDirectory(HvPodDevice* device, const char* src, const char* dst)
     return hv_sim::CopyTree(source, dst, &budget);
 }
 
-const HvPodDeviceService kService = {
+// Constant-initialized, so the table is complete before any static constructor asks for it.
+constinit HvPodDeviceService g_service = {
     SimGetDeviceList,
     SimCreateDevice,
     SimFreeDevice,
 };
-HvPodDeviceService g_service = kService;
 
 }  // namespace
 

@@ -153,7 +153,7 @@ bool CopyRange(int in, int out, uint64_t offset, uint64_t length, bool* kernel_c
 // Copies the whole source into the open target, calling cb between chunks.
 int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBudget* budget)
 {
-    bool kernel_copy = true;
+    bool kernel_copy = budget->kernel_copy;
     std::vector<char> buffer;
     uint64_t done = 0;
     while (done < total) {

@@ -19,6 +19,7 @@ struct CopyBudget {
     uint64_t copied = 0;           // bytes copied so far by this call
     std::string device_folder;     // its disappearance mid-copy means the device is gone
     bool unnamed_temporary = true; // false: always a named temporary file (as where O_TMPFILE is refused)
+    bool kernel_copy = true;       // false: read/write only (as where copy_file_range is refused)
 };
 
 /// Copies the open source (taken and closed) into a temporary file beside dst and renames it onto dst.

@@ -1,11 +1,14 @@
-// Where a file system refuses unnamed files, the copy goes through a named
-// temporary file: it must never stay behind, and the target is complete or untouched.
+// Where a file system refuses unnamed files or kernel copies, the copy goes through a
+// named temporary file or read/write: no temporary file stays behind, and the target
+// is complete or untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "sandbox.h"
 #include "sim_copy.h"
@@ -62,6 +65,22 @@ TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"new", "old"}));
+}
+
+TEST(HvNamedTemporary, ReadWriteCopyGivesTheSameBytes)
+{
+    const fs::path dir = trovel::test::Sandbox::Current().FreshDir("rw");
+    const uint64_t size = 3 * 1024 * 1024 + 12345;  // more than one chunk and one buffer
+    simdev::WriteFileBytes(dir / "src.bin", simdev::PatternBytes(0, size));
+    for (bool unnamed : {true, false}) {
+        hv_sim::CopyBudget budget;
+        budget.device_folder = dir.string();
+        budget.kernel_copy = false;
+        budget.unnamed_temporary = unnamed;
+        const fs::path target = dir / (unnamed ? "unnamed.bin" : "named.bin");
+        ASSERT_EQ(hv_sim::CopyFileAtomically((dir / "src.bin").string(), target.string(), nullptr, &budget), 0);
+        EXPECT_EQ(ReadAll(target), simdev::PatternBytes(0, size));
+    }
 }
 
 }  // namespace
