@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libplist-dev libplist-utils libglib2.0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libpng-dev
   librsvg2-bin fonts-dejavu-core
   xvfb xauth xdg-utils epubcheck
 )

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <set>
+#include <unordered_map>
 #include <stdexcept>
 #include <system_error>
 
@@ -93,118 +92,212 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-// Walks a tree, calling f(node) on every string node and collecting every key.
-template <typename F>
-void VisitStrings(plist_t node, std::set<std::string>& keys, F&& f) {
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING:
-        f(node);
-        break;
-    case PLIST_ARRAY:
-        for (uint32_t i = 0, n = plist_array_get_size(node); i < n; ++i)
-            VisitStrings(plist_array_get_item(node, i), keys, f);
-        break;
-    case PLIST_DICT: {
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!value) break;
-            keys.insert(key ? key : "");
-            free(key);
-            VisitStrings(value, keys, f);
+// A binary property-list writer of our own: libplist 2.2's takes minutes for a list of
+// 100,000 items, and it turns every non-ASCII string into UTF-16, which mangles bytes that
+// are not UTF-8. Those are kept here as an 8-bit string object, which readers take verbatim.
+class BinaryWriter {
+public:
+    std::string Write(plist_t root) {
+        const uint64_t top = Add(root);
+        ref_size_ = BytesFor(objects_.size());
+        std::string out = "bplist00";
+        std::vector<uint64_t> offsets;
+        offsets.reserve(objects_.size());
+        for (const auto& o : objects_) {
+            offsets.push_back(out.size());
+            out += o.head;
+            for (uint64_t r : o.refs) PutBig(out, r, ref_size_);
         }
-        free(it);
-        break;
+        const uint64_t table = out.size();
+        const int offset_size = BytesFor(table + 1);
+        for (uint64_t off : offsets) PutBig(out, off, offset_size);
+        out.append(6, '\0');
+        out.push_back(static_cast<char>(offset_size));
+        out.push_back(static_cast<char>(ref_size_));
+        PutBig(out, objects_.size(), 8);
+        PutBig(out, top, 8);
+        PutBig(out, table, 8);
+        return out;
     }
-    default:
-        break;
+
+private:
+    struct Object {
+        std::string head;            // marker and content, or marker and count for containers
+        std::vector<uint64_t> refs;  // containers: element (dictionary: keys, then values) indices
+    };
+
+    static int BytesFor(uint64_t v) {
+        if (v <= 0xFF) return 1;
+        if (v <= 0xFFFF) return 2;
+        if (v <= 0xFFFFFFFFu) return 4;
+        return 8;
     }
-}
 
-std::string StringOf(plist_t node) {
-    char* v = nullptr;
-    plist_get_string_val(node, &v);
-    std::string s = v ? v : "";
-    free(v);
-    return s;
-}
+    static void PutBig(std::string& out, uint64_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
 
-uint64_t ReadBigEndian(const unsigned char* p, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
-    return v;
-}
+    static void PutInt(std::string& out, uint64_t v) {
+        if (v > 0x7FFFFFFFFFFFFFFFu) {
+            // Above the signed 64-bit range: the 16-byte form, as libplist reads it.
+            out.push_back(0x14);
+            PutBig(out, 0, 8);
+            PutBig(out, v, 8);
+            return;
+        }
+        const int n = BytesFor(v);
+        out.push_back(static_cast<char>(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3)));
+        PutBig(out, v, n);
+    }
 
-// libplist 2.2 turns every non-ASCII string into UTF-16 for the binary form, which mangles
-// bytes that are not UTF-8. The binary format itself can hold any bytes in an "ASCII" string
-// object, so such strings are written as unique ASCII stand-ins of the same length and their
-// bytes are put back into those objects afterwards.
-std::string SerializeBinary(plist_t node) {
-    PlistPtr copy(plist_copy(node));
-    std::set<std::string> used;
-    std::vector<plist_t> raw_nodes;
-    VisitStrings(copy.get(), used, [&](plist_t s) {
-        std::string v = StringOf(s);
-        if (!IsValidUtf8(v)) raw_nodes.push_back(s);
-        used.insert(std::move(v));
-    });
+    static void PutMarker(std::string& out, unsigned kind, uint64_t count) {
+        if (count < 15) {
+            out.push_back(static_cast<char>(kind | count));
+        } else {
+            out.push_back(static_cast<char>(kind | 0x0F));
+            PutInt(out, count);
+        }
+    }
 
-    std::map<std::string, std::string> raw_by_standin;
-    std::map<std::string, std::string> standin_by_raw;
-    uint64_t counter = 0;
-    for (plist_t s : raw_nodes) {
-        const std::string raw = StringOf(s);
-        auto known = standin_by_raw.find(raw);
-        if (known == standin_by_raw.end()) {
-            static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-            std::string standin;
-            for (;;) {
-                standin.assign(raw.size(), '~');
-                uint64_t c = counter++;
-                for (size_t i = 0; i < standin.size() && c; ++i, c /= 62) standin[i] = kDigits[c % 62];
-                if (c != 0) throw std::runtime_error("too many distinct raw strings of one length");
-                if (!used.count(standin)) break;
+    static std::string EncodeString(std::string_view s) {
+        std::string out;
+        bool ascii = true;
+        for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii || !IsValidUtf8(s)) {
+            PutMarker(out, 0x50, s.size());
+            out += s;
+            return out;
+        }
+        std::u16string units;
+        for (size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            if (cp >= 0x10000) {
+                units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+                units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            } else {
+                units.push_back(static_cast<char16_t>(cp));
             }
-            used.insert(standin);
-            raw_by_standin[standin] = raw;
-            known = standin_by_raw.emplace(raw, standin).first;
+            i += len;
         }
-        plist_set_string_val(s, known->second.c_str());
+        PutMarker(out, 0x60, units.size());
+        for (char16_t u : units) PutBig(out, u, 2);
+        return out;
     }
 
-    char* bin = nullptr;
-    uint32_t len = 0;
-    plist_to_bin(copy.get(), &bin, &len);
-    if (!bin) throw std::runtime_error("binary property list could not be written");
-    std::string out(bin, len);
-    plist_to_bin_free(bin);
-    if (raw_by_standin.empty()) return out;
-
-    // Trailer: offset size, reference size, object count, top object, offset-table offset.
-    auto* data = reinterpret_cast<unsigned char*>(out.data());
-    const unsigned char* trailer = data + out.size() - 32;
-    const size_t offset_size = trailer[6];
-    const uint64_t count = ReadBigEndian(trailer + 8, 8);
-    const uint64_t table = ReadBigEndian(trailer + 24, 8);
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t at = ReadBigEndian(data + table + i * offset_size, offset_size);
-        const unsigned char marker = data[at];
-        if ((marker & 0xF0) != 0x50) continue;
-        uint64_t n = marker & 0x0F;
-        uint64_t start = at + 1;
-        if (n == 0x0F) {
-            const size_t int_size = size_t{1} << (data[start] & 0x0F);
-            n = ReadBigEndian(data + start + 1, int_size);
-            start += 1 + int_size;
-        }
-        auto found = raw_by_standin.find(out.substr(start, n));
-        if (found != raw_by_standin.end()) out.replace(start, n, found->second);
+    // Strings and keys are shared, as the format allows; everything else gets its own object.
+    uint64_t AddString(std::string_view s) {
+        std::string head = EncodeString(s);
+        auto [it, fresh] = strings_.try_emplace(head, objects_.size());
+        if (fresh) objects_.push_back({std::move(head), {}});
+        return it->second;
     }
-    return out;
-}
+
+    uint64_t Add(plist_t node) {
+        const plist_type type = plist_get_node_type(node);
+        if (type == PLIST_STRING || type == PLIST_KEY) {
+            char* v = nullptr;
+            if (type == PLIST_KEY)
+                plist_get_key_val(node, &v);
+            else
+                plist_get_string_val(node, &v);
+            const uint64_t index = AddString(v ? v : "");
+            free(v);
+            return index;
+        }
+        const uint64_t index = objects_.size();
+        objects_.emplace_back();
+        std::string head;
+        std::vector<uint64_t> refs;
+        switch (type) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            head.push_back(b ? 0x09 : 0x08);
+            break;
+        }
+        case PLIST_UINT: {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            PutInt(head, v);
+            break;
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            head.push_back(0x23);
+            PutBig(head, bits, 8);
+            break;
+        }
+        case PLIST_DATE: {
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            const double d = sec + usec / 1e6;
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            head.push_back(0x33);
+            PutBig(head, bits, 8);
+            break;
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            uint64_t len = 0;
+            plist_get_data_val(node, &bytes, &len);
+            PutMarker(head, 0x40, len);
+            head.append(bytes ? bytes : "", len);
+            free(bytes);
+            break;
+        }
+        case PLIST_UID: {
+            uint64_t v = 0;
+            plist_get_uid_val(node, &v);
+            const int n = BytesFor(v);
+            head.push_back(static_cast<char>(0x80 | (n - 1)));
+            PutBig(head, v, n);
+            break;
+        }
+        case PLIST_ARRAY: {
+            const uint32_t n = plist_array_get_size(node);
+            PutMarker(head, 0xA0, n);
+            for (uint32_t i = 0; i < n; ++i) refs.push_back(Add(plist_array_get_item(node, i)));
+            break;
+        }
+        case PLIST_DICT: {
+            std::vector<uint64_t> values;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!value) {
+                    free(key);
+                    break;
+                }
+                refs.push_back(AddString(key ? key : ""));
+                free(key);
+                values.push_back(Add(value));
+            }
+            free(it);
+            PutMarker(head, 0xD0, values.size());
+            refs.insert(refs.end(), values.begin(), values.end());
+            break;
+        }
+        default:
+            throw std::runtime_error("property list holds a node of unknown type");
+        }
+        objects_[index] = {std::move(head), std::move(refs)};
+        return index;
+    }
+
+    std::vector<Object> objects_;
+    std::unordered_map<std::string, uint64_t> strings_;
+    int ref_size_ = 1;
+};
 
 bool IsPlainName(std::string_view id) {
     return !id.empty() && id != "." && id != ".." && id.find('/') == std::string_view::npos &&
@@ -367,7 +460,7 @@ PlistPtr BuildControls(const Controls& c) {
 
 std::string Serialize(plist_t node, Format format) {
     if (!node) throw std::runtime_error("no property list to write");
-    if (format == Format::Binary) return SerializeBinary(node);
+    if (format == Format::Binary) return BinaryWriter().Write(node);
     char* xml = nullptr;
     uint32_t len = 0;
     plist_to_xml(node, &xml, &len);
@@ -490,6 +583,12 @@ fs::path Device::AddMediaOfSize(std::string_view device_path, uint64_t size) con
 void Device::AddMediaFor(const std::vector<Item>& items) const {
     for (const auto& item : items)
         if (item.path) AddMediaOfSize(*item.path, item.size.value_or(0));
+}
+
+fs::path Device::AddBook(std::string_view device_path, const EpubBook& book) const {
+    const fs::path dir = MediaPath(device_path);
+    WriteEpubFolder(dir, book);
+    return dir;
 }
 
 void Device::WriteControls(const Controls& controls, Format format) const {

@@ -147,6 +147,8 @@ void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 /// separators are dropped. Throws for an empty path or one with a ".." component.
 std::filesystem::path DevicePathToRelative(std::string_view device_path);
 
+struct EpubBook;
+
 /// One device folder.
 class Device {
 public:
@@ -181,6 +183,8 @@ public:
     std::filesystem::path AddMediaOfSize(std::string_view device_path, uint64_t size) const;
     /// One file per item with a path, of the item's "size" (0 when absent).
     void AddMediaFor(const std::vector<Item>& items) const;
+    /// An unpacked EPUB book folder at a device path ending in ".epub".
+    std::filesystem::path AddBook(std::string_view device_path, const EpubBook& book) const;
 
     void WriteControls(const Controls& controls, Format format = Format::Xml) const;
 
@@ -216,5 +220,52 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// ---- Media files -------------------------------------------------------------------------
+
+/// A PCM WAV file (mono, 16-bit, 8000 Hz) holding a tone of `ms` milliseconds.
+std::string MakeWav(uint32_t ms, double frequency_hz);
+/// A JPEG (quality 85) of a smooth picture; `seed` varies colours and shapes.
+std::string MakeJpeg(int width, int height, uint32_t seed);
+/// A PNG (8-bit RGB) of a smooth picture; `seed` varies colours and shapes.
+std::string MakePng(int width, int height, uint32_t seed);
+/// A Motion-JPEG AVI video of `frames` frames at 10 frames per second.
+std::string MakeAvi(int width, int height, int frames, uint32_t seed);
+
+/// An unpacked EPUB 3 book.
+struct EpubBook {
+    std::string title{};
+    std::string author{};
+    std::string language = "en";
+    std::string identifier{};              ///< unique id; made from the title when empty
+    std::vector<std::string> chapters{};   ///< plain-text paragraphs, one chapter each
+};
+/// Writes the book's folder (mimetype, META-INF/container.xml, OPF, nav, chapters).
+void WriteEpubFolder(const std::filesystem::path& dir, const EpubBook& book);
+
+// ---- Whole roots ---------------------------------------------------------------------------
+
+/// The bundled demo: two devices with every category filled with real small files.
+void WriteDemoRoot(const std::filesystem::path& dir);
+
+/// Options of a large device for benchmarks.
+struct LargeOptions {
+    std::string id = "large-device";
+    uint32_t items = 10000;   ///< items per category (pictures included)
+    uint32_t albums = 3000;
+    uint32_t artists = 900;
+    uint32_t genres = 40;
+    bool with_media = false;  ///< also write each item's file (small)
+    Format format = Format::Binary;
+};
+/// One device with `items` items in every category (books and playlists spread over groups).
+void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& options);
+
+/// Names of the malformed fixtures WriteMalformedDevice knows.
+std::vector<std::string> MalformedCases();
+/// One device whose lists show fault `name` (see MalformedCases); throws for an unknown name.
+/// Cases: "unparsable", "wrong-shapes", "number-mismatch", "missing-keys", "wrong-types",
+/// "non-utf8", "control-chars", "empty".
+Device WriteMalformedDevice(const Root& root, std::string_view id, std::string_view name);
 
 }  // namespace simdev

@@ -135,7 +135,7 @@ TEST_P(SimDeviceBuilder, OddValuesSurviveTheRoundTrip) {
                      .artist = control,
                      .extra = {{"time", simdev::Value::String("not a number")},
                                {"size", simdev::Value::Bool(true)},
-                               {"album", simdev::Value::String("日本")}}};
+                               {"album", simdev::Value::String("日本 💪")}}};
     device.WriteList(ListKind::Music, {odd}, f);
     auto music = ReadPlist(device.ListFile(ListKind::Music));
     ASSERT_TRUE(music) << "the list parses";
@@ -144,7 +144,7 @@ TEST_P(SimDeviceBuilder, OddValuesSurviveTheRoundTrip) {
     EXPECT_EQ(Str(item, "artist"), control);
     EXPECT_EQ(Str(item, "time"), "not a number");
     EXPECT_EQ(plist_get_node_type(plist_dict_get_item(item, "size")), PLIST_BOOLEAN);
-    EXPECT_EQ(Str(item, "album"), "日本");
+    EXPECT_EQ(Str(item, "album"), "日本 💪") << "4-byte characters become surrogate pairs and back";
 
     // A dictionary where the device list expects an array, and a list that does not parse.
     root_.WriteDeviceList(simdev::Value::Dict({{"id", simdev::Value::String("x")}}).Build().get(), f);
