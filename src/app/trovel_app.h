@@ -23,12 +23,21 @@ class StatusBar;
 class ToolBar;
 class TrovelFrame;
 
+/// Brings the program up: frame hidden behind the splash for 3000 ms, first detection.
 class TrovelApp : public wxApp {
 public:
+    /// How long the splash shows and the frame stays hidden.
+    static constexpr int kSplashMilliseconds = 3000;
+
     TrovelApp();
     ~TrovelApp() override;
 
+    /// The start-up steps in their fixed order; false ends the program before any window.
     bool OnInit() override;
+    /// Failed assertions are logged and the operation goes on (the toolkit's default
+    /// opens a modal dialog); a handler set with wxSetAssertHandler still comes first.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
 
     // The registry: borrowed pointers, each set by the code that creates the window.
     TrovelFrame* main_frame_ = nullptr;
@@ -57,6 +66,7 @@ public:
     wxTimer timer_;
 
 private:
+    /// Timer 0: shows the main frame, once.
     void OnShowFrame(wxTimerEvent& event);
 
     wxDECLARE_EVENT_TABLE();

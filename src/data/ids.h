@@ -61,6 +61,7 @@ enum ThreadEvent : int {
     kCameraRollThumbnail = 206,
     kNextPhotoPicture = 207,       // photo loader -> left pane
     kPhotoThumbnail = 208,
+    kDetectionWarning = 209,       // detection -> left pane, no wait: a device failed to open
     kSafeClose = 700,              // detection -> main frame, no wait
 };
 

@@ -2,11 +2,10 @@
 // assertions that fail the running test instead of opening a dialog.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/fs_zip.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "app/app_init.h"
 #include "app/trovel_app.h"
 #include "sandbox.h"
 
@@ -36,8 +35,12 @@ int main(int argc, char** argv) {
     }
     // Log to stderr: the default target would open modal dialogs.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
+    // The app's own start-up pieces, so that windows find their theme, options and state.
+    RkRegisterHandlers();
+    if (!RkInitSharedState()) {
+        fprintf(stderr, "cannot initialise the options and the shared state\n");
+        return 2;
+    }
 
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();

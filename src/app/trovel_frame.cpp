@@ -1,0 +1,96 @@
+// The main frame: layout, and closing once no worker can post to its windows any more.
+#include "app/trovel_frame.h"
+
+#include <wx/bitmap.h>
+#include <wx/gbsizer.h>
+
+#include "app/trovel_app.h"
+#include "data/app_data.h"
+#include "data/ids.h"
+#include "util/image_util.h"
+#include "window/client/client.h"
+#include "window/client/status_bar.h"
+#include "window/tool/tool_bar.h"
+
+wxBEGIN_EVENT_TABLE(TrovelFrame, wxFrame)
+    EVT_CLOSE(                      TrovelFrame::OnClose)
+    EVT_THREAD(ids::kSafeClose,     TrovelFrame::OnSafeClose)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int kToolBarHeight = 42;
+constexpr int kStatusBarHeight = 30;
+
+}  // namespace
+
+TrovelFrame::TrovelFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size)
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame") {
+    TrovelApp& app = wxGetApp();
+    auto* sizer = new wxGridBagSizer(0, 0);
+
+    app.tool_bar_ = new ToolBar(
+        ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG), this,
+        wxID_ANY, wxDefaultPosition, wxSize(-1, kToolBarHeight));
+    sizer->Add(app.tool_bar_, wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND, 0);
+
+    auto* client = new Client(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "splitter");
+    sizer->Add(client, wxGBPosition(1, 0), wxGBSpan(1, 1), wxEXPAND, 0);
+
+    app.status_bar_ =
+        new StatusBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kStatusBarHeight));
+    const wxBitmap status_bg =
+        ImageUtil::GetBitmapResource("image/status/status_bg.png", wxBITMAP_TYPE_PNG);
+    app.status_bar_->RkSetBackgroundBitmap(&status_bg);
+    sizer->Add(app.status_bar_, wxGBPosition(2, 0), wxGBSpan(1, 1), wxEXPAND, 0);
+
+    sizer->AddGrowableCol(0);
+    sizer->AddGrowableRow(1);
+    SetSizer(sizer);
+    sizer->Fit(this);
+    sizer->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+TrovelFrame::~TrovelFrame() {
+    if (!wxTheApp) return;
+    // The children go after this body; whatever they or a late timer look up finds null.
+    TrovelApp& app = wxGetApp();
+    if (app.main_frame_ == this) app.main_frame_ = nullptr;
+    app.tool_bar_ = nullptr;
+    app.left_pane_ = nullptr;
+    app.selection_combo_box_ = nullptr;
+    app.refresh_button_ = nullptr;
+    app.navigation_tree_ctrl_ = nullptr;
+    app.right_pane_ = nullptr;
+    app.no_device_view_ = nullptr;
+    app.device_info_view_ = nullptr;
+    app.device_content_view_ = nullptr;
+    app.public_view_ = nullptr;
+    app.filter_panel_ = nullptr;
+    app.genres_filter_list_view_ = nullptr;
+    app.artists_filter_list_view_ = nullptr;
+    app.albums_filter_list_view_ = nullptr;
+    app.public_list_view_ = nullptr;
+    app.camera_roll_list_view_ = nullptr;
+    app.camera_roll_icon_view_ = nullptr;
+    app.photo_list_view_ = nullptr;
+    app.photo_icon_view_ = nullptr;
+    app.status_bar_ = nullptr;
+}
+
+void TrovelFrame::OnClose(wxCloseEvent& event) {
+    AppData::RkNextPictureGenerations();  // running thumbnail loaders end
+    if (AppData::RkRequestClose()) {
+        Destroy();
+        return;
+    }
+    // Deferred: the last worker to end queues 700.
+    if (event.CanVeto()) event.Veto();
+}
+
+void TrovelFrame::OnSafeClose(wxThreadEvent&) {
+    AppData::RkNextPictureGenerations();
+    Destroy();
+}
