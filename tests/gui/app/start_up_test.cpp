@@ -1,11 +1,16 @@
 // Start-up: the frame stays hidden behind the splash and is shown once, after 3000 ms,
 // with the first detection started meanwhile; the per-user data folder is made.
+#include <memory>
+
 #include <glib.h>
 #include <wx/button.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include "shell_fixture.h"
+#include "util/image_util.h"
 #include "util/rk_app_path.h"
 #include "window/client/status_bar.h"
 
@@ -13,6 +18,22 @@ using namespace trovel::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A program folder whose theme archive holds every entry but the splash picture.
+fs::path ProgramFolderWithoutSplash() {
+    const fs::path folder = Sandbox::Current().FreshDir("no-splash");
+    fs::create_directories(folder / "Themes");
+    wxFFileInputStream in(TROVEL_PROGRAM_DIR "/Themes/default.zip");
+    wxFFileOutputStream out((folder / "Themes" / "default.zip").string());
+    wxZipInputStream zip_in(in);
+    wxZipOutputStream zip_out(out);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip_in.GetNextEntry()), entry) {
+        if (entry->GetName(wxPATH_UNIX) == "image/dialog/loading/loading_bg.png") continue;
+        zip_out.CopyEntry(entry.release(), zip_in);
+    }
+    return folder;
+}
 
 wxSplashScreen* FindSplash() {
     for (wxWindow* window : wxTopLevelWindows)
@@ -64,9 +85,12 @@ TEST_F(StartUpTest, FrameIsShownOnceAfterTheSplashWithTheChooserFilled) {
 }
 
 TEST_F(StartUpTest, MissingSplashImageStillShowsTheFrame) {
-    // A program folder without a theme: no splash, and no assertion about one.
-    RkAppPath::SetExecutionDirForTesting(wxString::FromUTF8(
-        Sandbox::Current().FreshDir("no-theme").string()));
+    // No splash picture: no splash, and no assertion about one.
+    RkAppPath::SetExecutionDirForTesting(
+        wxString::FromUTF8(ProgramFolderWithoutSplash().string()));
+    ASSERT_FALSE(ImageUtil::GetBitmapResource("image/dialog/loading/loading_bg.png",
+                                              wxBITMAP_TYPE_PNG)
+                     .IsOk());
     ASSERT_TRUE(RunOnInit());
     EXPECT_EQ(FindSplash(), nullptr);
     TrovelApp& app = wxGetApp();
