@@ -290,3 +290,105 @@ TEST_F(RkButtonTest, CanBeCreatedByClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+using trovel::test::GuiTest;
+
+/// An 8 by 8 tile: red on the left half, blue on the right half.
+wxBitmap SplitTile() {
+    wxBitmap tile(8, 8);
+    wxMemoryDC dc(tile);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    dc.DrawRectangle(0, 0, 4, 8);
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.DrawRectangle(4, 0, 4, 8);
+    return tile;
+}
+
+/// What the button's erase handler draws into a 40 by 24 canvas first filled with green.
+wxImage Erase(RkButton* button) {
+    wxBitmap canvas(40, 24);
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        wxEraseEvent erase(button->GetId(), &dc);
+        erase.SetEventObject(button);
+        EXPECT_TRUE(button->ProcessWindowEvent(erase));
+    }
+    return canvas.ConvertToImage();
+}
+
+/// The pixel as "#RRGGBB", so that a failure shows the colour.
+std::string At(const wxImage& image, int x, int y) {
+    const wxColour colour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    return std::string(colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_str());
+}
+
+const std::string kRed = "#FF0000";
+const std::string kBlue = "#0000FF";
+const std::string kGreen = "#00FF00";
+
+class RkButtonBackgroundTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        owner_ = new wxPanel(Parent(), wxID_ANY, wxPoint(0, 0), wxSize(100, 50));
+    }
+
+    RkButton* Make(const wxPoint& at, wxBitmap* background) {
+        return new RkButton(background, Solid(*wxWHITE), nullptr, nullptr, owner_, wxID_ANY, at);
+    }
+
+    wxPanel* owner_ = nullptr;
+    wxBitmap tile_ = SplitTile();
+};
+
+// The piece under the button continues the parent's tiling from the parent's corner.
+TEST_F(RkButtonBackgroundTest, PieceLinesUpWithTheParentsTiling) {
+    const wxImage piece = Erase(Make(wxPoint(13, 5), &tile_));
+    // Button x 0 is parent x 13, tile column 5: blue; button x 3 is tile column 0: red.
+    EXPECT_EQ(At(piece, 0, 0), kBlue);
+    EXPECT_EQ(At(piece, 2, 0), kBlue);
+    EXPECT_EQ(At(piece, 3, 0), kRed);
+    EXPECT_EQ(At(piece, 6, 23), kRed);
+    EXPECT_EQ(At(piece, 7, 23), kBlue);
+    EXPECT_EQ(At(piece, 39, 10), kBlue);
+}
+
+TEST_F(RkButtonBackgroundTest, PieceIsClippedToTheParent) {
+    // 20 by 10 pixels of the button lie inside the 100 by 50 parent.
+    const wxImage piece = Erase(Make(wxPoint(80, 40), &tile_));
+    EXPECT_EQ(At(piece, 0, 0), kRed);
+    EXPECT_EQ(At(piece, 4, 0), kBlue);
+    EXPECT_EQ(At(piece, 19, 9), kRed);
+    EXPECT_EQ(At(piece, 20, 0), kGreen);
+    EXPECT_EQ(At(piece, 0, 10), kGreen);
+    EXPECT_EQ(At(piece, 39, 23), kGreen);
+}
+
+TEST_F(RkButtonBackgroundTest, ButtonOutsideTheParentIsReportedAndGetsNoPiece) {
+    std::vector<std::string> reports;
+    wxImage piece;
+    {
+        ReportCollector collect(reports);
+        piece = Erase(Make(wxPoint(120, 10), &tile_));
+    }
+    EXPECT_TRUE(Has(reports, "RkButton::OnEraseBackground():(rect.x < width) && (rect.x >= 0) failed"));
+    EXPECT_FALSE(Has(reports, "RkButton::OnEraseBackground():(rect.y < height) && (rect.y >= 0) failed"));
+    EXPECT_EQ(At(piece, 0, 0), kGreen);
+    EXPECT_EQ(At(piece, 39, 23), kGreen);
+}
+
+TEST_F(RkButtonBackgroundTest, WithoutBackgroundTheToolkitErases) {
+    RkButton* button = Make(wxPoint(0, 0), nullptr);
+    wxBitmap canvas(40, 24);
+    wxMemoryDC dc(canvas);
+    wxEraseEvent erase(button->GetId(), &dc);
+    erase.SetEventObject(button);
+    EXPECT_FALSE(button->ProcessWindowEvent(erase));  // skipped
+}
+
+}  // namespace
