@@ -8,4 +8,8 @@ demo="$build/demo-devices"
 rm -rf "$demo"
 "$build/bin/make-sim-device" --demo "$demo"
 export HV_DEVICE_SIM_ROOT="$demo"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: run it as  xvfb-run -a $0" >&2
+  exit 1
+fi
 exec "$build/bin/trovel" "$@"
