@@ -295,3 +295,20 @@ TEST_F(OptionDataTest, NonAsciiFoldersUnderTheCLocale) {
     OptionData::FillOptionConfigFromFile();
     for (wxString* f : Folders(OptionData::data_)) EXPECT_EQ(*f, folder);
 }
+
+TEST_F(OptionDataTest, DefaultFoldersUnderANonAsciiDocumentsFolderInTheCLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    const auto& sandbox = trovel::test::Sandbox::Current();
+    const fs::path docs = sandbox.FreshDir("docs") / "\xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b";
+    fs::create_directories(docs);
+    const fs::path dirs_file = sandbox.Root() / "config" / "user-dirs.dirs";
+    const std::string saved = ReadFile(dirs_file);
+    std::ofstream(dirs_file, std::ios::trunc) << "XDG_DOCUMENTS_DIR=\"" << docs.string() << "\"\n";
+
+    OptionData::data_ = OptionConfig();
+    OptionData::Init();
+    const std::string music = Utf8(OptionData::data_.music_path);
+    std::ofstream(dirs_file, std::ios::trunc) << saved;
+    EXPECT_EQ(music, (docs / "Pelorin" / "Pelorin Skiffway" / "Music").string());
+    EXPECT_TRUE(fs::is_directory(music));
+}
