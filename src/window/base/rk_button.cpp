@@ -102,6 +102,8 @@ wxSize RkButton::DoGetBestSize() const {
 }
 
 bool RkButton::Enable(bool enable) {
+    // A disabled window gets no release, so a press in progress must not keep the mouse.
+    if (!enable) EndPress();
     const bool changed = wxControl::Enable(enable);
     // Repaint even when nothing changed, so the look always matches the flag.
     Refresh();

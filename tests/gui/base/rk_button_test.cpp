@@ -181,6 +181,15 @@ TEST_F(RkButtonTest, DisabledButtonShowsItsDisabledLookAndGivesNoClick) {
     EXPECT_FALSE(button_->Enable(true));
 }
 
+TEST_F(RkButtonTest, DisablingDuringAPressFreesTheMouse) {
+    Send("enter");
+    Send("down");
+    ASSERT_TRUE(button_->HasCapture());
+    button_->Enable(false);
+    EXPECT_FALSE(button_->HasCapture());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
 TEST_F(RkButtonTest, DisabledParentAloneDoesNotDisableTheLook) {
     Send("enter");
     owner_->Enable(false);
