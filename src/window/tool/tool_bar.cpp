@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 
-#include "app/trovel_app.h"
 #include "data/ids.h"
 #include "data/option_data.h"
 #include "util/app_util.h"
@@ -99,8 +98,8 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
 }
 
 ToolBar::~ToolBar() {
-    // The buttons borrow the background: they are children and die before the panel's
-    // base destructor runs, but not before this body, so release it only now.
+    // The buttons borrow the background, and children normally go only after this body:
+    // destroy them first.
     DestroyChildren();
     delete background_;
     background_ = nullptr;
