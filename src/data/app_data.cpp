@@ -57,8 +57,8 @@ void QueueSafeCloseWhenLast(wxEvtHandler* close_target) {
 }  // namespace
 
 bool AppData::Init() {
-    // The row copy owns its items from construction on; clearing it deletes them.
-    public_list_view_copy_.Clear();
+    // The row copy owns its items from construction on (removing or clearing deletes
+    // them), so nothing is left to switch on here.
     return true;
 }
 

@@ -55,12 +55,15 @@ void ReleaseDevices(CurrentDeviceList& list) {
 // climb out of it or name the options folder, and remove_all removes a symlink itself,
 // never what it points to.
 fs::path PrepareWorkFolder(const wxString& device_id) {
-    const fs::path work = ToPath(RkAppPath::GetTemporaryDir());
+    fs::path work = ToPath(RkAppPath::GetTemporaryDir());
+    if (!work.has_filename()) work = work.parent_path();  // a trailing "/"
     const fs::path folder = work / ToPath(DeviceWorkFolderName(device_id));
-    std::error_code ignored;
-    if (folder.parent_path() == work) fs::remove_all(folder, ignored);
-    ::mkdir(folder.c_str(), 0777);
     const fs::path database = folder / "database";
+    // Without a real work folder a relative path would point into the current folder.
+    if (!work.is_absolute() || folder.parent_path() != work) return database;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ::mkdir(folder.c_str(), 0777);
     ::mkdir(database.c_str(), 0777);
     return database;
 }
@@ -74,11 +77,23 @@ wxString StringOf(plist_t node) {
     return result;
 }
 
+// What the user is told for a result of Device::Init other than 0.
+wxString FailureText(int init_result) {
+    switch (init_result) {
+        case 4:
+            return "Device is protected by passcode,unlock it first.";
+        case 3:
+            return "No device detected, try to connect it.";
+        default:
+            return "Device connect failed.";
+    }
+}
+
 void QueueWarning(int init_result) {
     LeftPane* pane = wxGetApp().left_pane_;
     if (!pane) return;
     auto* event = new wxThreadEvent(wxEVT_THREAD, ids::kDetectionWarning);
-    event->SetString(DetectionFailureText(init_result));
+    event->SetString(FailureText(init_result));
     wxQueueEvent(pane, event);
 }
 
@@ -116,17 +131,6 @@ void OpenDevice(DeviceContext& slot, const std::string& raw, const wxString& id)
 }
 
 }  // namespace
-
-wxString DetectionFailureText(int init_result) {
-    switch (init_result) {
-        case 4:
-            return "Device is protected by passcode,unlock it first.";
-        case 3:
-            return "No device detected, try to connect it.";
-        default:
-            return "Device connect failed.";
-    }
-}
 
 DoDetectDevice::DoDetectDevice() : wxThread(wxTHREAD_DETACHED) {}
 

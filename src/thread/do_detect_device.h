@@ -13,6 +13,3 @@ public:
     /// frame when it is the last worker of a closing frame).
     ExitCode Entry() override;
 };
-
-/// The messages shown for a result of Device::Init other than 0.
-wxString DetectionFailureText(int init_result);

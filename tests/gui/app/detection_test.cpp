@@ -1,5 +1,6 @@
 // Device detection against simulated devices: what the chooser lists and selects, the
 // warnings for devices that fail to open, Refresh, and the work folders it may touch.
+#include <clocale>
 #include <fstream>
 
 #include <wx/button.h>
@@ -241,4 +242,19 @@ TEST_F(DetectionTest, HostileIdsNeverRemoveAnythingOutsideTheirOwnFolder) {
         EXPECT_TRUE(fs::is_directory(work / std::string(name.utf8_str()) / "database")) << id;
     }
     EXPECT_EQ(boxes.shown().size(), 7u);  // the six unsafe ids and "trap" do not open
+}
+
+TEST_F(DetectionTest, NonAsciiIdsAndNamesSurviveTheCLocale) {
+    const std::string id = "p\xC3\xA4" "d-\xE6\x97\xA5";
+    const std::string name = "Ana\xE2\x80\x99s Caf\xC3\xA9 & iPad";
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    AddDevice(id, name);
+    CreateFrame();
+    const bool detected = DetectAndWait();
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_TRUE(detected);
+    EXPECT_EQ(ChooserEntries(), std::vector<std::string>{name});
+    EXPECT_EQ(std::string(AppData::current_device_list_.devices[0].device_id.utf8_str()), id);
+    EXPECT_TRUE(fs::is_directory(WorkDir() / id / "database"));
 }
