@@ -21,6 +21,14 @@ struct RkDataViewListModel::Column {
         case Kind::kIconText: icon_texts.emplace_back(); break;
         }
     }
+    void Reserve(size_t rows) {
+        switch (kind) {
+        case Kind::kToggle: toggles.reserve(rows); break;
+        case Kind::kBitmap: bitmaps.reserve(rows); break;
+        case Kind::kText: texts.reserve(rows); break;
+        case Kind::kIconText: icon_texts.reserve(rows); break;
+        }
+    }
     void Erase(unsigned row) {
         switch (kind) {
         case Kind::kToggle: toggles.erase(toggles.begin() + row); break;
@@ -131,6 +139,11 @@ void RkDataViewListModel::Clear() {
         batch_dirty_ = true;
     else
         Reset(0);
+}
+
+void RkDataViewListModel::Reserve(size_t rows) {
+    for (Column& column : columns_) column.Reserve(rows);
+    data_.reserve(rows);
 }
 
 void RkDataViewListModel::EndBatch() {
@@ -308,6 +321,10 @@ void RkDataViewListCtrl::DeleteAllItems() {
 
 int RkDataViewListCtrl::GetItemCount() const {
     return static_cast<int>(model_->RowCount());
+}
+
+void RkDataViewListCtrl::Reserve(size_t rows) {
+    model_->Reserve(rows);
 }
 
 void RkDataViewListCtrl::BeginBatch() {

@@ -90,6 +90,8 @@ public:
     void DeleteAllItems();
     /// Number of rows.
     int GetItemCount() const;
+    /// Makes room for `rows` rows in all, so that a large fill allocates once.
+    void Reserve(size_t rows);
 
     /// While a batch is open, appends and deletions are shown by one model reset at its end.
     void BeginBatch();
@@ -171,6 +173,8 @@ public:
     void DeleteRow(unsigned row);
     /// Deletes every row.
     void Clear();
+    /// Makes room for `rows` rows.
+    void Reserve(size_t rows);
     /// Number of rows held (also while a batch is open).
     unsigned RowCount() const { return static_cast<unsigned>(data_.size()); }
 

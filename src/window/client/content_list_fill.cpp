@@ -2,6 +2,7 @@
 // only that cell; filter values and key caches stay linear in the rows.
 #include "window/client/content_list_fill.h"
 
+#include <cstdlib>
 #include <string_view>
 #include <unordered_set>
 
@@ -113,9 +114,16 @@ uint64_t ReadUint(plist_t dict, const char* key) {
 std::vector<plist_t> ArrayEntries(plist_t array) {
     std::vector<plist_t> entries;
     if (array == nullptr || plist_get_node_type(array) != PLIST_ARRAY) return entries;
-    const uint32_t count = plist_array_get_size(array);
-    entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) entries.push_back(plist_array_get_item(array, i));
+    entries.reserve(plist_array_get_size(array));
+    // plist_array_get_item walks the children from the first: indexing would be quadratic.
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (plist_t entry = nullptr;;) {
+        plist_array_next_item(array, iter, &entry);
+        if (entry == nullptr) break;
+        entries.push_back(entry);
+    }
+    free(iter);
     return entries;
 }
 
@@ -243,6 +251,7 @@ void CopyChanged() {
 void AppendContentRows(RkDataViewListCtrl* list, const wxBitmap& icon,
                        std::vector<ContentRow>&& rows) {
     RkDataViewListCtrl::Batch batch(list);
+    list->Reserve(list->GetItemCount() + rows.size());
     for (ContentRow& row : rows) {
         auto* record = new PublicListViewData;
         record->catalog_type = row.catalog_type;
@@ -259,6 +268,7 @@ void AppendContentRows(RkDataViewListCtrl* list, const wxBitmap& icon,
 void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
                        std::vector<PictureRow>&& rows) {
     RkDataViewListCtrl::Batch batch(list);
+    list->Reserve(list->GetItemCount() + rows.size());
     for (PictureRow& row : rows) {
         auto* record = new PictureListViewData;
         record->size = row.size;
@@ -272,6 +282,7 @@ void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
 void AppendCopyRows(RkDataViewListCtrl* list, const PublicListViewCopy& copy,
                     const std::vector<size_t>& indices) {
     RkDataViewListCtrl::Batch batch(list);
+    list->Reserve(list->GetItemCount() + indices.size());
     for (size_t index : indices) {
         if (index >= copy.GetCount()) continue;
         const PublicListViewCopyItem& item = copy.Item(index);
