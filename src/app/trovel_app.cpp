@@ -6,6 +6,7 @@
 
 #include "app/app_init.h"
 #include "app/trovel_frame.h"
+#include "thread/hand_off.h"
 #include "util/image_util.h"
 #include "util/product_info.h"
 #include "window/client/left_pane.h"
@@ -45,6 +46,11 @@ bool TrovelApp::OnInit() {
 
     if (left_pane_) left_pane_->RkDetectDevice();
     return true;
+}
+
+int TrovelApp::OnExit() {
+    HandOff::BeginShutdown();
+    return wxApp::OnExit();
 }
 
 void TrovelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,

@@ -34,6 +34,8 @@ public:
 
     /// The start-up steps in their fixed order; false ends the program before any window.
     bool OnInit() override;
+    /// After the event loop: no GUI answers any more, so every worker's wait ends.
+    int OnExit() override;
     /// Failed assertions are logged and the operation goes on (the toolkit's default
     /// opens a modal dialog); a handler set with wxSetAssertHandler still comes first.
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
