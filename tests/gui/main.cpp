@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
     wxSetAssertHandler(FailTestOnAssert);
     // The windows find each other through the application object's registry, so the
-    // tests run under a TrovelApp whose OnInit is never called.
+    // tests run under a TrovelApp; only the start-up tests call its OnInit.
     wxApp::SetInstance(new TrovelApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
