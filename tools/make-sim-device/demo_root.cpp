@@ -6,11 +6,12 @@ namespace simdev {
 
 namespace {
 
+// A null artist, album or genre leaves the key out, as some devices do.
 struct Track {
     const char* title;
     const char* artist;
     const char* album;
-    const char* genre;  // nullptr: the key is left out, as some devices do
+    const char* genre;
     uint32_t seconds;
     double tone_hz;
 };

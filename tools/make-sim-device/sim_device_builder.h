@@ -9,7 +9,8 @@
 //   <id>/sim.plist               optional integer controls
 //
 // Every writer throws std::runtime_error (naming the path) when a file can't be written.
-// Files are written to a temporary file beside the target and renamed onto it.
+// Property lists are written to a temporary file beside the target and renamed onto it, so a
+// reader polling the root never sees half a list.
 #pragma once
 
 #include <plist/plist.h>
@@ -33,9 +34,9 @@ struct PlistDeleter {
 /// An owned property-list tree.
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-/// How a .plist file is encoded. Binary is the one that keeps control characters and
-/// bytes that are not UTF-8 exactly (libplist 2.2 writes them raw into XML, which its own
-/// parser accepts but other XML parsers refuse).
+/// How a .plist file is encoded. Binary keeps control characters and bytes that are not
+/// UTF-8 exactly. XML (libplist 2.2's writer) puts them into the text raw: libplist's own
+/// parser reads them back, other XML parsers refuse such a file.
 enum class Format { Xml, Binary };
 
 /// The eleven content lists of a device.
@@ -135,8 +136,9 @@ PlistPtr BuildGroups(ListKind kind, const std::vector<Group>& groups);
 PlistPtr BuildInfo(const DeviceInfo& info);
 PlistPtr BuildControls(const Controls& controls);
 
-/// The bytes of a property-list file. Strings that are not UTF-8 survive the binary form as
-/// byte strings, where libplist alone would mangle them.
+/// The bytes of a property-list file. The binary form comes from our own linear writer
+/// (libplist 2.2's is far too slow for large lists); strings that are not UTF-8 are kept
+/// there as 8-bit string objects, which libplist reads back verbatim.
 std::string Serialize(plist_t node, Format format);
 /// Writes `node` (not taken) to `file`.
 void WritePlistFile(const std::filesystem::path& file, plist_t node, Format format);
