@@ -118,6 +118,30 @@ DeviceContentView::DeviceContentView(wxBitmap* background, wxWindow* parent, int
 }
 
 DeviceContentView::~DeviceContentView() {
+    // Icon views do not own their items' records; the children are still alive here.
+    for (int view : {ContentCameraRollIconView, ContentPhotoIconView})
+        if (auto* icons = wxDynamicCast(sub_views_[view], wxListView))
+            content_fill::ClearIconView(icons);
+    // The registry must not keep pointers to the windows that go with this view.
+    if (wxTheApp) {
+        TrovelApp& app = wxGetApp();
+        auto forget = [this](auto*& member) {
+            if (member && (member->GetParent() == this || member->GetGrandParent() == this ||
+                           member->GetGrandParent() == sub_views_[ContentPublicView]))
+                member = nullptr;
+        };
+        forget(app.public_view_);
+        forget(app.filter_panel_);
+        forget(app.genres_filter_list_view_);
+        forget(app.artists_filter_list_view_);
+        forget(app.albums_filter_list_view_);
+        forget(app.public_list_view_);
+        forget(app.camera_roll_icon_view_);
+        forget(app.camera_roll_list_view_);
+        forget(app.photo_icon_view_);
+        forget(app.photo_list_view_);
+        if (app.device_content_view_ == this) app.device_content_view_ = nullptr;
+    }
     delete background_;
 }
 

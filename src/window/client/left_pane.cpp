@@ -1,9 +1,14 @@
 // The left pane: its controls, and the start and end of a device detection.
 #include "window/client/left_pane.h"
 
+#include <memory>
+
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -13,8 +18,15 @@
 #include "app/trovel_frame.h"
 #include "data/app_data.h"
 #include "data/ids.h"
+#include "data/menu_item_data.h"
+#include "data/navigation_tree_ctrl_data.h"
 #include "data/selection_combo_box_data.h"
 #include "thread/do_detect_device.h"
+#include "util/image_util.h"
+#include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/content_list_fill.h"
+#include "window/client/device_content_view.h"
+#include "window/client/device_info_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
 #include "window/tool/tool_bar.h"
@@ -23,6 +35,8 @@ wxBEGIN_EVENT_TABLE(LeftPane, RkSkinnedPanel)
     EVT_BUTTON(ids::kRefreshButton,          LeftPane::OnRefreshButtonClicked)
     EVT_THREAD(ids::kDetectionFinished,      LeftPane::OnDetectDeviceCompleted)
     EVT_COMBOBOX(ids::kDeviceChooser,        LeftPane::OnSelectionComboBoxSelected)
+    EVT_TREE_SEL_CHANGED(ids::kNavigationTree,     LeftPane::OnNavigationTreeCtrlChanged)
+    EVT_TREE_ITEM_RIGHT_CLICK(ids::kNavigationTree, LeftPane::OnNavigationTreeCtrlRightClick)
     EVT_THREAD(ids::kDetectionWarning,       LeftPane::OnDetectDeviceWarning)
 wxEND_EVENT_TABLE()
 
@@ -71,6 +85,7 @@ LeftPane::LeftPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint
     sizer->Add(app.navigation_tree_ctrl_, 1, wxEXPAND | wxLEFT, 2);
     sizer->AddSpacer(5);
     SetSizer(sizer);
+    CreateNavigationImageList();
 }
 
 LeftPane::~LeftPane() {
@@ -182,6 +197,369 @@ void LeftPane::OnSelectionComboBoxSelected(wxCommandEvent& event) {
     if (!chooser || entry < 0 || entry >= static_cast<int>(chooser->GetCount())) return;
     auto* data = static_cast<SelectionComboBoxData*>(chooser->GetClientObject(entry));
     if (!data) return;
-    wxMutexLocker lock(AppData::current_device_list_lock_);
-    AppData::current_device_list_.selected = data->device_index;
+    {
+        wxMutexLocker lock(AppData::current_device_list_lock_);
+        AppData::current_device_list_.selected = data->device_index;
+    }
+    ShowDevice(*data);
+}
+
+// --- Navigation tree and content lists -------------------------------------------------
+
+namespace {
+
+// CatalogType values the tree and the fills use.
+enum Catalog {
+    kCatalogDevice = 0,
+    kCatalogMusic = 1,
+    kCatalogMovie = 2,
+    kCatalogTVShow = 3,
+    kCatalogPodcast = 4,
+    kCatalogAudiobook = 5,
+    kCatalogBook = 6,
+    kCatalogSubBook = 7,
+    kCatalogRingtone = 8,
+    kCatalogPlaylist = 9,
+    kCatalogSubPlaylist = 10,
+    kCatalogVoiceMemo = 11,
+    kCatalogCameraRoll = 12,
+    kCatalogPhoto = 13,
+};
+
+// Navigation images in image-list order: the four device kinds, then one per category.
+const char* const kNavigationImages[] = {
+    "image/client/navigation/ipad.png",       "image/client/navigation/iphone.png",
+    "image/client/navigation/ipod.png",       "image/client/navigation/unknow.png",
+    "image/client/navigation/music.png",      "image/client/navigation/movie.png",
+    "image/client/navigation/tv_show.png",    "image/client/navigation/podcast.png",
+    "image/client/navigation/audiobook.png",  "image/client/navigation/book.png",
+    "image/client/navigation/ringtone.png",   "image/client/navigation/playlist.png",
+    "image/client/navigation/voice_memo.png", "image/client/navigation/camera_roll.png",
+    "image/client/navigation/photo.png",
+};
+
+// The image of a category type in the navigation image list (also its list icon).
+int CategoryImage(int type) {
+    switch (type) {
+    case kCatalogMusic: return 4;
+    case kCatalogMovie: return 5;
+    case kCatalogTVShow: return 6;
+    case kCatalogPodcast: return 7;
+    case kCatalogAudiobook: return 8;
+    case kCatalogBook:
+    case kCatalogSubBook: return 9;
+    case kCatalogRingtone: return 10;
+    case kCatalogPlaylist:
+    case kCatalogSubPlaylist: return 11;
+    case kCatalogVoiceMemo: return 12;
+    case kCatalogCameraRoll: return 13;
+    case kCatalogPhoto: return 14;
+    default: return 3;
+    }
+}
+
+wxBitmap CategoryIcon(int type) {
+    return ImageUtil::GetBitmapResource(kNavigationImages[CategoryImage(type)],
+                                        wxBITMAP_TYPE_PNG);
+}
+
+wxString CountLabel(const wxString& word, uint64_t count) {
+    return wxString::Format("%s (%llu)", word, static_cast<unsigned long long>(count));
+}
+
+struct MenuEntry {
+    int type;
+    const char* label;
+};
+
+const MenuEntry kMenuEntries[] = {
+    {kCatalogMusic, "Export All Music"},
+    {kCatalogMovie, "Export All Movies"},
+    {kCatalogTVShow, "Export All TV Shows"},
+    {kCatalogPodcast, "Export All Podcasts"},
+    {kCatalogAudiobook, "Export All Audiobooks"},
+    {kCatalogBook, "Export All Books"},
+    {kCatalogSubBook, "Export Selected Book"},
+    {kCatalogRingtone, "Export All Ringtones"},
+    {kCatalogPlaylist, "Export All Playlists"},
+    {kCatalogSubPlaylist, "Export Selected Playlist"},
+    {kCatalogVoiceMemo, "Export All Voice Memos"},
+    {kCatalogCameraRoll, "Export All Camera Roll"},
+    {kCatalogPhoto, "Export All Photos"},
+};
+
+}  // namespace
+
+void LeftPane::CreateNavigationImageList() {
+    auto* images = new wxImageList(16, 16, true);
+    for (const char* entry : kNavigationImages) {
+        wxBitmap bitmap = ImageUtil::GetBitmapResource(entry, wxBITMAP_TYPE_PNG);
+        // A missing theme entry keeps its place, so later indices stay right.
+        if (!bitmap.IsOk()) bitmap = wxBitmap(16, 16);
+        images->Add(bitmap);
+    }
+    if (wxTreeCtrl* tree = wxGetApp().navigation_tree_ctrl_)
+        tree->AssignImageList(images);
+    else
+        delete images;
+}
+
+void LeftPane::ClearPictureViews() {
+    TrovelApp& app = wxGetApp();
+    if (app.camera_roll_list_view_) app.camera_roll_list_view_->DeleteAllItems();
+    if (app.photo_list_view_) app.photo_list_view_->DeleteAllItems();
+    if (app.camera_roll_icon_view_) content_fill::ClearIconView(app.camera_roll_icon_view_);
+    if (app.photo_icon_view_) content_fill::ClearIconView(app.photo_icon_view_);
+}
+
+void LeftPane::ShowDevice(const SelectionComboBoxData& data) {
+    TrovelApp& app = wxGetApp();
+    wxTreeCtrl* tree = app.navigation_tree_ctrl_;
+    if (!tree) return;
+    const DeviceContext& device = data.device_context;
+
+    // Nothing of the previous device may stay in the picture views, even when this
+    // device has no such list.
+    ClearPictureViews();
+
+    tree->DeleteAllItems();
+    const int device_image = DeviceInfoView::GetDeviceType(device.info);
+    const wxTreeItemId root =
+        tree->AddRoot(device.name, device_image, device_image,
+                      new NavigationTreeCtrlData(0, kCatalogDevice, device.info));
+
+    auto add = [&](const wxTreeItemId& parent, const wxString& label, uint64_t count, int type,
+                   plist_t node) {
+        const int image = CategoryImage(type);
+        return tree->AppendItem(parent, CountLabel(label, count), image, image,
+                                new NavigationTreeCtrlData(static_cast<uint32_t>(count), type, node));
+    };
+    auto add_category = [&](plist_t list, const char* word, int type) {
+        if (list) add(root, word, content_fill::ReadUint(list, "number"), type, list);
+    };
+    auto add_groups = [&](plist_t list, const char* word, int type, int group_type,
+                          const char* name_key) {
+        if (!list) return;
+        const std::vector<plist_t> groups = content_fill::ArrayEntries(list);
+        const wxTreeItemId parent = add(root, word, groups.size(), type, list);
+        for (plist_t group : groups)
+            add(parent, content_fill::ReadText(group, name_key),
+                content_fill::ReadUint(group, "number"), group_type, group);
+    };
+
+    add_category(device.music_list, "Music", kCatalogMusic);
+    add_category(device.movie_list, "Movies", kCatalogMovie);
+    add_category(device.tv_show_list, "TV Shows", kCatalogTVShow);
+    add_category(device.podcast_list, "Podcasts", kCatalogPodcast);
+    add_category(device.audiobook_list, "Audiobooks", kCatalogAudiobook);
+    add_groups(device.book_list, "Books", kCatalogBook, kCatalogSubBook, "catalog");
+    add_category(device.ringtone_list, "Ringtones", kCatalogRingtone);
+    add_groups(device.playlist_list, "Playlists", kCatalogPlaylist, kCatalogSubPlaylist, "name");
+    add_category(device.voice_memo_list, "Voice Memos", kCatalogVoiceMemo);
+    add_category(device.camera_roll_list, "Camera Roll", kCatalogCameraRoll);
+    if (device.camera_roll_list) {
+        if (app.camera_roll_list_view_)
+            FillWithCameraRollList(app.camera_roll_list_view_, device.camera_roll_list);
+        if (app.camera_roll_icon_view_)
+            FillWithPictureList(app.camera_roll_icon_view_, device.camera_roll_list);
+        StartCameraRollPictureLoader();
+    }
+    add_category(device.photo_list, "Photos", kCatalogPhoto);
+    if (device.photo_list) {
+        if (app.photo_list_view_) FillWithPhotoList(app.photo_list_view_, device.photo_list);
+        if (app.photo_icon_view_) FillWithPictureList(app.photo_icon_view_, device.photo_list);
+        StartPhotoPictureLoader();
+    }
+
+    tree->ExpandAll();
+    tree->SelectItem(root);
+
+    SetStatus(wxEmptyString);
+    if (app.device_info_view_) app.device_info_view_->UpdateDeviceInfo(device.info);
+    if (app.right_pane_) app.right_pane_->RkShowView(RightPaneDeviceInfoView);
+}
+
+void LeftPane::StartCameraRollPictureLoader() {}
+
+void LeftPane::StartPhotoPictureLoader() {}
+
+void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event) {
+    const wxTreeItemId item = event.GetItem();
+    if (!item.IsOk()) return;
+    SetStatus(wxEmptyString);
+    TrovelApp& app = wxGetApp();
+    wxTreeCtrl* tree = app.navigation_tree_ctrl_;
+    auto* data = tree ? dynamic_cast<NavigationTreeCtrlData*>(tree->GetItemData(item)) : nullptr;
+    if (!data) return;
+    const int type = data->catalog_type;
+    plist_t node = data->list_node;
+    if (type < kCatalogDevice || type > kCatalogPhoto) return;
+
+    if (type == kCatalogDevice) {
+        if (app.device_info_view_) app.device_info_view_->UpdateDeviceInfo(node);
+        if (app.right_pane_) app.right_pane_->RkShowView(RightPaneDeviceInfoView);
+    } else if (type == kCatalogCameraRoll) {
+        if (app.right_pane_) app.right_pane_->RkShowView(RightPaneCameraRollIconView);
+        if (app.tool_bar_ && app.camera_roll_icon_view_)
+            app.tool_bar_->RkSetStatusHintWhenPictureCheck(app.camera_roll_icon_view_);
+    } else if (type == kCatalogPhoto) {
+        if (app.right_pane_) app.right_pane_->RkShowView(RightPanePhotoIconView);
+        if (app.tool_bar_ && app.photo_icon_view_)
+            app.tool_bar_->RkSetStatusHintWhenPictureCheck(app.photo_icon_view_);
+    } else {
+        FillPublicList(type, node);
+        if (app.right_pane_) app.right_pane_->RkShowView(RightPanePublicView);
+    }
+}
+
+void LeftPane::FillPublicList(int type, plist_t node) {
+    TrovelApp& app = wxGetApp();
+    RkDataViewListCtrl* list = app.public_list_view_;
+    if (!list) return;
+    if (app.device_content_view_) app.device_content_view_->UnBindFilterSelectionChangedEvent();
+    {
+        RkDataViewListCtrl::Batch batch(list);
+        list->DeleteAllItems();
+        switch (type) {
+        case kCatalogMusic: FillWithMusicList(list, node); break;
+        case kCatalogMovie: FillWithMovieList(list, node); break;
+        case kCatalogTVShow: FillWithTVShowList(list, node); break;
+        case kCatalogPodcast: FillWithPodcastList(list, node); break;
+        case kCatalogAudiobook: FillWithAudiobookList(list, node); break;
+        case kCatalogBook: FillWithBookList(list, node); break;
+        case kCatalogSubBook: FillWithSubBookList(list, node); break;
+        case kCatalogRingtone: FillWithRingtoneList(list, node); break;
+        case kCatalogPlaylist: FillWithPlaylistList(list, node); break;
+        case kCatalogSubPlaylist: FillWithSubPlaylistList(list, node); break;
+        case kCatalogVoiceMemo: FillWithVoiceMemoList(list, node); break;
+        default: break;
+        }
+    }
+    AppData::public_list_view_copy_.Clear();
+    SaveToPublicListViewCopy(list, AppData::public_list_view_copy_);
+    RkDataViewListCtrl* filters[] = {app.genres_filter_list_view_, app.artists_filter_list_view_,
+                                     app.albums_filter_list_view_};
+    for (int i = 0; i < 3; ++i) {
+        if (!filters[i]) continue;
+        RkDataViewListCtrl::Batch batch(filters[i]);
+        filters[i]->DeleteAllItems();
+        FillFilterListView(filters[i], list, 5 + i);
+    }
+    if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
+}
+
+void LeftPane::OnNavigationTreeCtrlRightClick(wxTreeEvent& event) {
+    const wxTreeItemId item = event.GetItem();
+    if (!item.IsOk()) return;
+    wxTreeCtrl* tree = wxGetApp().navigation_tree_ctrl_;
+    auto* data = tree ? dynamic_cast<NavigationTreeCtrlData*>(tree->GetItemData(item)) : nullptr;
+    if (!data || data->catalog_type == kCatalogDevice) return;
+    std::unique_ptr<wxMenu> menu(CreateNavigationPopupMenu(data->catalog_type, data->list_node));
+    // Returns once the menu has closed and its command, if any, has been handled.
+    tree->PopupMenu(menu.get());
+}
+
+wxMenu* LeftPane::CreateNavigationPopupMenu(int type, void* node) {
+    auto* menu = new wxMenu;
+    for (const MenuEntry& entry : kMenuEntries) {
+        if (entry.type != type) continue;
+        const int id = ids::kExportCatalogBase + type;
+        menu->Append(id, entry.label, wxEmptyString);
+        if (ToolBar* tool_bar = wxGetApp().tool_bar_) {
+            // The binding owns its user data and deletes it with the menu.
+            wxObject* user_data = type == kCatalogSubBook || type == kCatalogSubPlaylist
+                                      ? new MenuItemData(static_cast<plist_t>(node))
+                                      : nullptr;
+            menu->Bind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, tool_bar, id, id, user_data);
+        }
+    }
+    return menu;
+}
+
+void LeftPane::FillWithMusicList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogMusic),
+                                    content_fill::CategoryRows(node, kCatalogMusic));
+}
+
+void LeftPane::FillWithMovieList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogMovie),
+                                    content_fill::CategoryRows(node, kCatalogMovie));
+}
+
+void LeftPane::FillWithTVShowList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogTVShow),
+                                    content_fill::CategoryRows(node, kCatalogTVShow));
+}
+
+void LeftPane::FillWithPodcastList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogPodcast),
+                                    content_fill::CategoryRows(node, kCatalogPodcast));
+}
+
+void LeftPane::FillWithAudiobookList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogAudiobook),
+                                    content_fill::CategoryRows(node, kCatalogAudiobook));
+}
+
+void LeftPane::FillWithBookList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogBook),
+                                    content_fill::GroupArrayRows(node, kCatalogBook));
+}
+
+void LeftPane::FillWithSubBookList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogSubBook),
+                                    content_fill::GroupRows(node, kCatalogSubBook));
+}
+
+void LeftPane::FillWithRingtoneList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogRingtone),
+                                    content_fill::CategoryRows(node, kCatalogRingtone));
+}
+
+void LeftPane::FillWithPlaylistList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogPlaylist),
+                                    content_fill::GroupArrayRows(node, kCatalogPlaylist));
+}
+
+void LeftPane::FillWithSubPlaylistList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogSubPlaylist),
+                                    content_fill::GroupRows(node, kCatalogSubPlaylist));
+}
+
+void LeftPane::FillWithVoiceMemoList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendContentRows(list, CategoryIcon(kCatalogVoiceMemo),
+                                    content_fill::CategoryRows(node, kCatalogVoiceMemo));
+}
+
+void LeftPane::FillWithCameraRollList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendPictureRows(list, CategoryIcon(kCatalogCameraRoll),
+                                    content_fill::PictureRows(node));
+}
+
+void LeftPane::FillWithPhotoList(RkDataViewListCtrl* list, void* node) {
+    content_fill::AppendPictureRows(list, CategoryIcon(kCatalogPhoto),
+                                    content_fill::PictureRows(node));
+}
+
+void LeftPane::FillWithPictureList(wxListView* view, void* node) {
+    content_fill::FillIconView(
+        view, node,
+        ImageUtil::GetBitmapResource("image/client/picture-view/unload_picture.png",
+                                     wxBITMAP_TYPE_PNG));
+}
+
+bool LeftPane::HasItemInListView(wxString value, RkDataViewListCtrl* list, int column) {
+    const int count = list->GetItemCount();
+    for (int row = 0; row < count; ++row)
+        if (list->GetTextRef(row, column) == value) return true;
+    return false;
+}
+
+void LeftPane::FillFilterListView(RkDataViewListCtrl* filter, RkDataViewListCtrl* source,
+                                  int column) {
+    content_fill::FillFilterList(filter, source, column);
+}
+
+void LeftPane::SaveToPublicListViewCopy(RkDataViewListCtrl* list, PublicListViewCopy& copy) {
+    content_fill::SaveRows(list, copy);
 }

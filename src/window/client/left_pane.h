@@ -4,10 +4,19 @@
 
 #include <deque>
 
+#include <plist/plist.h>
+#include <wx/string.h>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
+class wxListView;
+class wxMenu;
 class wxThreadEvent;
+class wxTreeEvent;
+class PublicListViewCopy;
+class RkDataViewListCtrl;
+class SelectionComboBoxData;
 
 /// Registers the chooser (selection_combo_box_), the Refresh button (refresh_button_) and
 /// the tree (navigation_tree_ctrl_) as it creates them.
@@ -34,7 +43,53 @@ public:
     /// A device could not be opened (209): shows the event's text, one message at a time.
     void OnDetectDeviceWarning(wxThreadEvent& event);
 
+    // Navigation tree.
+    /// A node was chosen: the device information, the refilled content list or thumbnails.
+    void OnNavigationTreeCtrlChanged(wxTreeEvent& event);
+    /// A node was right-clicked: its export command in a pop-up menu.
+    void OnNavigationTreeCtrlRightClick(wxTreeEvent& event);
+    /// The export pop-up of a node of CatalogType `type` (1 to 13; empty otherwise), bound
+    /// to the tool bar; the caller deletes it.
+    wxMenu* CreateNavigationPopupMenu(int type, void* node);
+
+    // Content list filling: each appends rows for the items of `node`; callers clear first.
+    void FillWithMusicList(RkDataViewListCtrl* list, void* node);
+    void FillWithMovieList(RkDataViewListCtrl* list, void* node);
+    void FillWithTVShowList(RkDataViewListCtrl* list, void* node);
+    void FillWithPodcastList(RkDataViewListCtrl* list, void* node);
+    void FillWithAudiobookList(RkDataViewListCtrl* list, void* node);
+    /// Every catalog of the book array, catalog after catalog.
+    void FillWithBookList(RkDataViewListCtrl* list, void* node);
+    /// One book catalog.
+    void FillWithSubBookList(RkDataViewListCtrl* list, void* node);
+    void FillWithRingtoneList(RkDataViewListCtrl* list, void* node);
+    /// Every playlist of the playlist array, playlist after playlist.
+    void FillWithPlaylistList(RkDataViewListCtrl* list, void* node);
+    /// One playlist.
+    void FillWithSubPlaylistList(RkDataViewListCtrl* list, void* node);
+    void FillWithVoiceMemoList(RkDataViewListCtrl* list, void* node);
+    /// Camera-roll rows of a picture list.
+    void FillWithCameraRollList(RkDataViewListCtrl* list, void* node);
+    /// Photo rows of a picture list.
+    void FillWithPhotoList(RkDataViewListCtrl* list, void* node);
+    /// One placeholder thumbnail, with its own image and record, per picture.
+    void FillWithPictureList(wxListView* view, void* node);
+    /// Whether some row's text in `column` equals `value` exactly.
+    bool HasItemInListView(wxString value, RkDataViewListCtrl* list, int column);
+    /// "(All)" and the distinct values of `column` of `source`, in order of first appearance.
+    void FillFilterListView(RkDataViewListCtrl* filter, RkDataViewListCtrl* source, int column);
+    /// Appends one saved row per row of `list` to `copy`.
+    void SaveToPublicListViewCopy(RkDataViewListCtrl* list, PublicListViewCopy& copy);
+
 private:
+    void CreateNavigationImageList();
+    void ShowDevice(const SelectionComboBoxData& data);
+    void ClearPictureViews();
+    void FillPublicList(int type, plist_t node);
+    // Starts the thumbnail loader of the camera roll or the photos for the views just filled.
+    void StartCameraRollPictureLoader();
+    void StartPhotoPictureLoader();
+
     wxDECLARE_EVENT_TABLE();
 
     wxBitmap* background_ = nullptr;

@@ -1,5 +1,8 @@
 // The content view: its sub-views, their registry entries and the check rules.
+#include <memory>
+
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -8,6 +11,7 @@
 #include "gui_test.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/device_content_view.h"
+#include "window/tool/tool_bar.h"
 
 using trovel::test::GuiTest;
 
@@ -116,6 +120,64 @@ TEST_F(ContentViewTest, CheckAllAndInverse) {
     EXPECT_EQ(CheckedRows(list), 0);
     view_->RkCheckAll(list, 0, true);
     EXPECT_EQ(CheckedRows(list), 3);
+}
+
+TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
+    // Keep the rows away from the pointer, so that no selection counts as a click on a box.
+    Parent()->Move(1200, 900);
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    AppendPublicRows(list, 5);
+    auto select = [&](std::initializer_list<int> rows) {
+        list->UnselectAll();
+        for (int row : rows) list->SelectRow(row);
+        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, list, wxDataViewItem());
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+    select({1});
+    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    EXPECT_EQ(CheckedRows(list), 1);
+    select({1});  // a second click outside the box leaves it checked
+    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    select({2, 3, 4});
+    EXPECT_EQ(CheckedRows(list), 4);
+    select({3});  // narrowing the selection clears nothing
+    select({});
+    EXPECT_EQ(CheckedRows(list), 4);
+
+    // While the left pane refills, selection changes check nothing.
+    view_->UnBindFilterSelectionChangedEvent();
+    list->SetToggleValue(false, 0, 0);
+    select({0});
+    EXPECT_FALSE(list->GetToggleValue(0, 0));
+    view_->BindFilterSelectionChangedEvent();
+}
+
+TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
+    auto* tool_bar = new ToolBar(nullptr, Parent(), wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
+    wxGetApp().tool_bar_ = tool_bar;
+    std::unique_ptr<wxMenu> menu(CreateCheckMenu());
+    ASSERT_EQ(menu->GetMenuItemCount(), 5u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Export Checked");
+    EXPECT_TRUE(menu->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(menu->FindItemByPosition(2)->GetItemLabelText(), "Check All");
+    EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Inverse Checked");
+    EXPECT_EQ(menu->FindItemByPosition(4)->GetItemLabelText(), "Clear Checked");
+    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportChecked, tool_bar, ids::kExportChecked));
+    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuCheckAll, tool_bar, ids::kCheckAll));
+    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked));
+    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked));
+    wxGetApp().tool_bar_ = nullptr;
+}
+
+TEST_F(ContentViewTest, DestroyingTheViewForgetsItsRegistryEntries) {
+    view_->Destroy();
+    view_ = nullptr;
+    TrovelApp& app = wxGetApp();
+    EXPECT_EQ(app.public_list_view_, nullptr);
+    EXPECT_EQ(app.genres_filter_list_view_, nullptr);
+    EXPECT_EQ(app.photo_icon_view_, nullptr);
+    EXPECT_EQ(app.camera_roll_list_view_, nullptr);
+    EXPECT_EQ(app.public_view_, nullptr);
 }
 
 }  // namespace

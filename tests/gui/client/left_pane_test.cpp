@@ -1,0 +1,421 @@
+// Choosing devices and navigation nodes against simulated devices: the tree, the
+// content list with its records, copy and filter lists, the picture views, and the
+// pop-up menus of the nodes.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/treectrl.h>
+
+#include "app/shell_fixture.h"
+#include "data/navigation_tree_ctrl_data.h"
+#include "data/picture_icon_view_data.h"
+#include "data/picture_list_view_data.h"
+#include "data/public_list_view_data.h"
+#include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/device_content_view.h"
+#include "window/client/right_pane.h"
+#include "window/tool/tool_bar.h"
+
+using namespace trovel::test;
+using simdev::Group;
+using simdev::Item;
+using simdev::ListKind;
+
+namespace {
+
+std::string Utf8(const wxString& text) {
+    return std::string(text.utf8_str());
+}
+
+Item Track(const std::string& title, const std::string& genre, const std::string& artist,
+           const std::string& album) {
+    Item item;
+    item.title = title;
+    item.genre = genre;
+    item.artist = artist;
+    item.album = album;
+    item.path = "/iTunes_Control/Music/" + title + ".m4a";
+    item.time_ms = 245000;
+    item.size = 5u << 20;
+    return item;
+}
+
+Item Picture(const std::string& path, uint64_t size) {
+    Item item;
+    item.path = path;
+    item.time_text = "2021-05-06 07:08:09";
+    item.size = size;
+    return item;
+}
+
+// Every category, small: the table of the tests below.
+void WriteFullDevice(const simdev::Device& device) {
+    device.WriteList(ListKind::Music, std::vector<Item>{
+                                          Track("Tom & Jerry", "Rock", "Ann", "First"),
+                                          Track("Café Olé", "rock", "Bob", "Second"),
+                                          Track("Third", "Pop", "Ann", "First"),
+                                      });
+    device.WriteList(ListKind::Movies, std::vector<Item>{Track("Film", "Drama", "Dir", "")});
+    device.WriteList(ListKind::TvShows, std::vector<Item>{Track("Show", "Comedy", "Cast", "S1")});
+    device.WriteList(ListKind::Podcasts, std::vector<Item>{Track("Cast", "Talk", "Host", "Pod")});
+    device.WriteList(ListKind::Audiobooks, std::vector<Item>{Track("Tale", "Story", "Reader", "")});
+    auto book = [](const std::string& title) {
+        Item item;
+        item.title = title;
+        item.path = "/Books/" + title + ".epub";
+        item.time_text = "2019-03-01";
+        return item;
+    };
+    device.WriteList(ListKind::Books,
+                     std::vector<Group>{{"Fiction", std::nullopt, {book("A"), book("B")}},
+                                        {"Non & Fiction", std::nullopt,
+                                         {book("C"), book("D"), book("E")}}});
+    device.WriteList(ListKind::Ringtones, std::vector<Item>{Track("Ring", "", "", "")});
+    device.WriteList(ListKind::Playlists,
+                     std::vector<Group>{{"Road", std::nullopt, {Track("P1", "Rock", "A", "X")}},
+                                        {"Quiet", std::nullopt,
+                                         {Track("P2", "Jazz", "B", "Y"),
+                                          Track("P3", "Jazz", "C", "Z")}}});
+    Item memo = Track("Memo title", "", "", "");
+    memo.name = "Kitchen idea";
+    device.WriteList(ListKind::VoiceMemos, std::vector<Item>{memo, Track("Plain memo", "", "", "")});
+    device.WriteList(ListKind::CameraRoll,
+                     std::vector<Item>{Picture("DCIM\\100APPLE\\IMG_0001.JPG", 1000),
+                                       Picture("DCIM\\100APPLE\\IMG_0002.PNG", 2000),
+                                       Picture("DCIM\\100APPLE\\IMG_0003.JPG", 3000)});
+    device.WriteList(ListKind::Photos,
+                     std::vector<Item>{Picture("/Photos/Zürich.jpg", 10),
+                                       Picture("/Photos/archive.tar.gz", 20)});
+}
+
+class LeftPaneTest : public ShellTest {
+protected:
+    // Detects the devices of the root; true when the chooser has an entry.
+    bool Start() {
+        CreateFrame();
+        return DetectAndWait() && !ChooserEntries().empty();
+    }
+
+    static wxTreeCtrl* Tree() { return wxGetApp().navigation_tree_ctrl_; }
+
+    static NavigationTreeCtrlData* Data(const wxTreeItemId& item) {
+        return static_cast<NavigationTreeCtrlData*>(Tree()->GetItemData(item));
+    }
+
+    // Labels of the tree in depth-first order, children indented by two blanks.
+    static std::vector<std::string> TreeLabels() {
+        std::vector<std::string> labels;
+        std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& item,
+                                                                  int depth) {
+            labels.push_back(std::string(depth * 2, ' ') + Utf8(Tree()->GetItemText(item)));
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+                 child = Tree()->GetNextChild(item, cookie))
+                walk(child, depth + 1);
+        };
+        if (Tree()->GetRootItem().IsOk()) walk(Tree()->GetRootItem(), 0);
+        return labels;
+    }
+
+    static wxTreeItemId FindNode(const std::string& label) {
+        wxTreeItemId found;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+            if (Utf8(Tree()->GetItemText(item)) == label) found = item;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+                 child = Tree()->GetNextChild(item, cookie))
+                walk(child);
+        };
+        if (Tree()->GetRootItem().IsOk()) walk(Tree()->GetRootItem());
+        return found;
+    }
+
+    static void Choose(const std::string& label) {
+        const wxTreeItemId item = FindNode(label);
+        ASSERT_TRUE(item.IsOk()) << label;
+        Tree()->SelectItem(item);
+    }
+
+    static void ChooseDevice(int entry) {
+        wxComboBox* chooser = wxGetApp().selection_combo_box_;
+        chooser->SetSelection(entry);
+        wxCommandEvent event(wxEVT_COMBOBOX, ids::kDeviceChooser);
+        event.SetEventObject(chooser);
+        event.SetInt(entry);
+        wxGetApp().left_pane_->ProcessWindowEvent(event);
+    }
+
+    static std::vector<std::string> Column(RkDataViewListCtrl* list, int column) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            texts.push_back(Utf8(list->GetTextValue(row, column)));
+        return texts;
+    }
+};
+
+TEST_F(LeftPaneTest, TreeListsEveryCategoryWithCountsAndGroups) {
+    WriteFullDevice(AddDevice("full", "Tom & Jerry's iPhone"));
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> expected = {
+        "Tom & Jerry's iPhone", "  Music (3)",      "  Movies (1)",   "  TV Shows (1)",
+        "  Podcasts (1)",       "  Audiobooks (1)", "  Books (2)",    "    Fiction (2)",
+        "    Non & Fiction (3)", "  Ringtones (1)", "  Playlists (2)", "    Road (1)",
+        "    Quiet (2)",        "  Voice Memos (2)", "  Camera Roll (3)", "  Photos (2)",
+    };
+    EXPECT_EQ(TreeLabels(), expected);
+    // Root image from the type ("iPad" in the fixture's information), category images.
+    EXPECT_EQ(Tree()->GetItemImage(Tree()->GetRootItem()), 0);
+    EXPECT_EQ(Tree()->GetItemImage(FindNode("Music (3)")), 4);
+    EXPECT_EQ(Tree()->GetItemImage(FindNode("Road (1)")), 11);
+    EXPECT_EQ(Tree()->GetItemImage(FindNode("Photos (2)")), 14);
+    ASSERT_NE(Tree()->GetImageList(), nullptr);
+    EXPECT_EQ(Tree()->GetImageList()->GetImageCount(), 15);
+
+    NavigationTreeCtrlData* root = Data(Tree()->GetRootItem());
+    EXPECT_EQ(root->catalog_type, 0);
+    EXPECT_EQ(root->item_count, 0u);
+    NavigationTreeCtrlData* quiet = Data(FindNode("Quiet (2)"));
+    EXPECT_EQ(quiet->catalog_type, 10);
+    EXPECT_EQ(quiet->item_count, 2u);
+    EXPECT_EQ(Data(FindNode("Non & Fiction (3)"))->catalog_type, 7);
+
+    // The root is selected and the device information shown.
+    EXPECT_EQ(Tree()->GetSelection(), Tree()->GetRootItem());
+    EXPECT_TRUE(wxGetApp().right_pane_->RkIsShown(RightPaneDeviceInfoView));
+}
+
+TEST_F(LeftPaneTest, EveryCategoryFillsTheContentListAsItsTypeSays) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    struct Case {
+        std::string node;
+        std::vector<std::string> titles;
+        int type;
+        std::string first_time, first_size, first_genre, first_group;
+    };
+    const std::vector<Case> cases = {
+        {"Music (3)", {"Tom & Jerry", "Café Olé", "Third"}, 1, "0:4:5", "5.00MB", "Rock", ""},
+        {"Movies (1)", {"Film"}, 2, "0:4:5", "5.00MB", "Drama", ""},
+        {"TV Shows (1)", {"Show"}, 3, "0:4:5", "5.00MB", "Comedy", ""},
+        {"Podcasts (1)", {"Cast"}, 4, "0:4:5", "5.00MB", "Talk", ""},
+        {"Audiobooks (1)", {"Tale"}, 5, "0:4:5", "5.00MB", "Story", ""},
+        {"Books (2)", {"A", "B", "C", "D", "E"}, 6, "2019-03-01", "", "", "Fiction"},
+        {"Non & Fiction (3)", {"C", "D", "E"}, 7, "2019-03-01", "", "", "Non & Fiction"},
+        {"Ringtones (1)", {"Ring"}, 8, "0:4:5", "5.00MB", "", ""},
+        {"Playlists (2)", {"P1", "P2", "P3"}, 9, "0:4:5", "5.00MB", "Rock", "Road"},
+        {"Quiet (2)", {"P2", "P3"}, 10, "0:4:5", "5.00MB", "Jazz", "Quiet"},
+        {"Voice Memos (2)", {"Kitchen idea", "Plain memo"}, 11, "0:4:5", "5.00MB", "", ""},
+    };
+    TrovelApp& app = wxGetApp();
+    RkDataViewListCtrl* list = app.public_list_view_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Choose(c.node);
+        EXPECT_TRUE(app.right_pane_->RkIsShown(RightPanePublicView));
+        ASSERT_EQ(Column(list, 2), c.titles);
+        EXPECT_FALSE(list->GetToggleValue(0, 0));
+        EXPECT_TRUE(list->GetBitmapValue(0, 1).IsOk());
+        EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), c.first_time);
+        EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), c.first_size);
+        EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), c.first_genre);
+        auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(0));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->catalog_type, c.type);
+        EXPECT_EQ(Utf8(record->group_name), c.first_group);
+        EXPECT_EQ(record->size, c.first_size.empty() ? 0u : 5u << 20);
+        // The saved copy holds exactly the new rows; every filter list starts with "(All)".
+        ASSERT_EQ(AppData::public_list_view_copy_.GetCount(), c.titles.size());
+        EXPECT_EQ(Utf8(AppData::public_list_view_copy_.Item(0).title), c.titles[0]);
+        for (RkDataViewListCtrl* filter : {app.genres_filter_list_view_,
+                                           app.artists_filter_list_view_,
+                                           app.albums_filter_list_view_})
+            EXPECT_EQ(Utf8(filter->GetTextValue(0, 0)), "(All)");
+    }
+    // The last rows of playlists carry their own playlist's name.
+    Choose("Playlists (2)");
+    EXPECT_EQ(Utf8(static_cast<PublicListViewData*>(list->GetRowData(2))->group_name), "Quiet");
+}
+
+TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    TrovelApp& app = wxGetApp();
+    Choose("Music (3)");
+    EXPECT_EQ(Column(app.genres_filter_list_view_, 0),
+              (std::vector<std::string>{"(All)", "Rock", "rock", "Pop"}));
+    EXPECT_EQ(Column(app.artists_filter_list_view_, 0),
+              (std::vector<std::string>{"(All)", "Ann", "Bob"}));
+    EXPECT_EQ(Column(app.albums_filter_list_view_, 0),
+              (std::vector<std::string>{"(All)", "First", "Second"}));
+
+    RkDataViewListCtrl* list = app.public_list_view_;
+    app.device_content_view_->RkCheckAll(list, 0, true);
+    auto choose_filter = [](RkDataViewListCtrl* filter, int row) {
+        filter->SelectRow(row);
+        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, filter, filter->RowToItem(row));
+        filter->GetEventHandler()->ProcessEvent(event);
+    };
+    // "Rock" matches "rock" too: letter case does not count.
+    choose_filter(app.genres_filter_list_view_, 1);
+    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Tom & Jerry", "Café Olé"}));
+    for (int row = 0; row < list->GetItemCount(); ++row) EXPECT_FALSE(list->GetToggleValue(row, 0));
+    auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(1));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->catalog_type, 1);
+    EXPECT_EQ(Utf8(record->path), "/iTunes_Control/Music/Café Olé.m4a");
+
+    choose_filter(app.artists_filter_list_view_, 1);  // filters do not combine
+    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Tom & Jerry", "Third"}));
+    choose_filter(app.albums_filter_list_view_, 0);
+    EXPECT_EQ(Column(list, 2).size(), 3u);
+}
+
+TEST_F(LeftPaneTest, RefillingTheContentListNeverGrowsIt) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    for (int i = 0; i <= 200; ++i) {  // ends on Music
+        Choose(i % 2 ? "Books (2)" : "Music (3)");
+    }
+    EXPECT_EQ(wxGetApp().public_list_view_->GetItemCount(), 3);
+    EXPECT_EQ(AppData::public_list_view_copy_.GetCount(), 3u);
+    EXPECT_EQ(wxGetApp().genres_filter_list_view_->GetItemCount(), 4);
+}
+
+TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    TrovelApp& app = wxGetApp();
+    RkDataViewListCtrl* camera = app.camera_roll_list_view_;
+    EXPECT_EQ(Column(camera, 2), (std::vector<std::string>{"IMG_0001", "IMG_0002", "IMG_0003"}));
+    EXPECT_EQ(Utf8(camera->GetTextValue(1, 3)), "2021-05-06 07:08:09");
+    EXPECT_EQ(Utf8(camera->GetTextValue(1, 4)), "1.95KB");
+    auto* row_record = dynamic_cast<PictureListViewData*>(camera->GetRowData(2));
+    ASSERT_NE(row_record, nullptr);
+    EXPECT_EQ(row_record->size, 3000u);
+    EXPECT_EQ(Utf8(row_record->path), "DCIM\\100APPLE\\IMG_0003.JPG");
+    EXPECT_EQ(Column(app.photo_list_view_, 2), (std::vector<std::string>{"Zürich", "archive.tar"}));
+
+    wxListView* icons = app.camera_roll_icon_view_;
+    ASSERT_EQ(icons->GetItemCount(), 3);
+    EXPECT_EQ(icons->GetImageList(wxIMAGE_LIST_NORMAL)->GetImageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* record = reinterpret_cast<PictureIconViewData*>(icons->GetItemData(i));
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->loaded);
+        EXPECT_EQ(record->image_index, i);
+        EXPECT_EQ(Utf8(icons->GetItemText(i)), "");
+    }
+    EXPECT_EQ(Utf8(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(1))->name), "IMG_0002");
+    EXPECT_EQ(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(2))->size, 3000u);
+
+    Choose("Camera Roll (3)");
+    EXPECT_TRUE(app.right_pane_->RkIsShown(RightPaneCameraRollIconView));
+    Choose("Photos (2)");
+    EXPECT_TRUE(app.right_pane_->RkIsShown(RightPanePhotoIconView));
+    EXPECT_EQ(app.photo_icon_view_->GetItemCount(), 2);
+
+    // Choosing the same device again refills, it does not add.
+    ChooseDevice(0);
+    EXPECT_EQ(icons->GetItemCount(), 3);
+    EXPECT_EQ(icons->GetImageList(wxIMAGE_LIST_NORMAL)->GetImageCount(), 3);
+    EXPECT_EQ(camera->GetItemCount(), 3);
+}
+
+TEST_F(LeftPaneTest, ADeviceWithoutPicturesLeavesNothingOfThePreviousOne) {
+    WriteFullDevice(AddDevice("a-full", "Alpha"));
+    simdev::Device bare = AddDevice("b-bare", "Beta");
+    for (ListKind kind : simdev::AllListKinds()) bare.RemoveList(kind);
+    bare.WriteList(ListKind::Music, std::vector<Item>{Track("Only", "G", "A", "B")});
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(ChooserEntries(), (std::vector<std::string>{"Alpha", "Beta"}));
+    TrovelApp& app = wxGetApp();
+    ASSERT_EQ(app.camera_roll_icon_view_->GetItemCount(), 3);
+
+    ChooseDevice(1);
+    EXPECT_EQ(AppData::current_device_list_.selected, 1);
+    EXPECT_EQ(TreeLabels(), (std::vector<std::string>{"Beta", "  Music (1)"}));
+    EXPECT_EQ(app.camera_roll_list_view_->GetItemCount(), 0);
+    EXPECT_EQ(app.photo_list_view_->GetItemCount(), 0);
+    EXPECT_EQ(app.camera_roll_icon_view_->GetItemCount(), 0);
+    EXPECT_EQ(app.photo_icon_view_->GetItemCount(), 0);
+    EXPECT_EQ(app.photo_icon_view_->GetImageList(wxIMAGE_LIST_NORMAL)->GetImageCount(), 0);
+}
+
+TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
+    simdev::Device device = AddDevice("odd", "Odd");
+    for (ListKind kind : simdev::AllListKinds()) device.RemoveList(kind);
+    using simdev::Value;
+    Item wrong;
+    wrong.extra = {{"title", Value::Uint(1)}, {"size", Value::String("9")},
+                   {"genre", Value::String("caf\xe9")}};
+    Item good = Track("Good", "G", "A", "B");
+    // "number" says 900, the array holds three entries of which two are items.
+    device.WriteList(
+        ListKind::Music,
+        Value::Dict({{"number", Value::Uint(900)},
+                     {"item", Value::Array({Value::Adopt(simdev::BuildItem(wrong).release()),
+                                            Value::String("stray"),
+                                            Value::Adopt(simdev::BuildItem(good).release())})}})
+            .Build()
+            .get(),
+        simdev::Format::Binary);
+    device.WriteList(ListKind::Books, std::vector<Group>{});
+    device.WriteList(ListKind::Playlists,
+                     Value::Array({Value::Dict({{"item", Value::Array({})}})}).Build().get());
+    device.WriteList(ListKind::Movies, Value::Dict({{"number", Value::String("x")}}).Build().get());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TreeLabels(), (std::vector<std::string>{"Odd", "  Music (900)", "  Movies (0)",
+                                                      "  Books (0)", "  Playlists (1)", "     (0)"}));
+    Choose("Music (900)");
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"", "Good"}));
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), "0:0:0");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), "0KB");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), "");  // not UTF-8
+    EXPECT_EQ(Column(wxGetApp().genres_filter_list_view_, 0),
+              (std::vector<std::string>{"(All)", "", "G"}));
+    Choose("Movies (0)");
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(AppData::public_list_view_copy_.GetCount(), 0u);
+    EXPECT_EQ(wxGetApp().albums_filter_list_view_->GetItemCount(), 1);
+}
+
+TEST_F(LeftPaneTest, NodeMenusOfferTheirExportCommand) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    LeftPane* pane = wxGetApp().left_pane_;
+    ToolBar* tool_bar = wxGetApp().tool_bar_;
+    ASSERT_NE(tool_bar, nullptr);
+    const std::map<int, std::string> labels = {
+        {1, "Export All Music"},       {2, "Export All Movies"},
+        {3, "Export All TV Shows"},    {4, "Export All Podcasts"},
+        {5, "Export All Audiobooks"},  {6, "Export All Books"},
+        {7, "Export Selected Book"},   {8, "Export All Ringtones"},
+        {9, "Export All Playlists"},   {10, "Export Selected Playlist"},
+        {11, "Export All Voice Memos"}, {12, "Export All Camera Roll"},
+        {13, "Export All Photos"},
+    };
+    for (const auto& [type, label] : labels) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<wxMenu> menu(pane->CreateNavigationPopupMenu(type, nullptr));
+        ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+        wxMenuItem* item = menu->FindItemByPosition(0);
+        EXPECT_EQ(item->GetId(), 101 + type);
+        EXPECT_EQ(Utf8(item->GetItemLabelText()), label);
+        // Unbinding succeeds only for exactly this handler, sink and id.
+        EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, tool_bar, 101 + type,
+                                 101 + type));
+    }
+    for (int type : {0, 14, -1}) {
+        std::unique_ptr<wxMenu> menu(pane->CreateNavigationPopupMenu(type, nullptr));
+        EXPECT_EQ(menu->GetMenuItemCount(), 0u);
+    }
+}
+
+}  // namespace
