@@ -165,7 +165,7 @@ TEST_F(DetectionTest, RefreshReleasesThePreviousDevicesFirst) {
     CreateFrame();
     ASSERT_TRUE(DetectAndWait());
     ASSERT_EQ(ChooserEntries().size(), 2u);
-    wxGetApp().navigation_tree_ctrl_->AddRoot("First Pad");
+    ASSERT_GT(wxGetApp().navigation_tree_ctrl_->GetCount(), 0u);  // the chosen device's tree
 
     // One device unplugged, the other now slow to open.
     fs::remove_all(Devices().Dir() / "first");
