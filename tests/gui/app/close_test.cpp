@@ -124,3 +124,14 @@ TEST_F(CloseTest, RefreshDuringADeferredCloseStartsNothing) {
     EXPECT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
                         std::chrono::seconds(20)));
 }
+
+TEST_F(CloseTest, NoWarningForADeviceThatFailsWhileTheFrameCloses) {
+    AddDevice("locked", "Locked Pad", {.init_result = 4, .init_delay_ms = 600});
+    DialogRecorder boxes;
+    TrovelFrame* frame = CreateFrame();
+    wxGetApp().left_pane_->RkDetectDevice();
+    frame->Close();
+    ASSERT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
+                        std::chrono::seconds(20)));
+    EXPECT_TRUE(boxes.shown().empty());
+}
