@@ -386,6 +386,35 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
     EXPECT_EQ(wxGetApp().albums_filter_list_view_->GetItemCount(), 1);
 }
 
+TEST_F(LeftPaneTest, EveryMalformedDeviceCanBeBrowsed) {
+    std::vector<std::string> ids;
+    for (const std::string& name : simdev::MalformedCases()) {
+        simdev::WriteMalformedDevice(Devices(), "bad-" + name, name);
+        ids.push_back("bad-" + name);
+    }
+    ASSERT_TRUE(Start());
+    wxComboBox* chooser = wxGetApp().selection_combo_box_;
+    for (unsigned entry = 0; entry < chooser->GetCount(); ++entry) {
+        SCOPED_TRACE(Utf8(chooser->GetString(entry)));
+        ChooseDevice(static_cast<int>(entry));
+        // Every node, whatever its list holds, shows without an assertion.
+        std::vector<wxTreeItemId> nodes;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
+            nodes.push_back(item);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+                 child = Tree()->GetNextChild(item, cookie))
+                walk(child);
+        };
+        walk(Tree()->GetRootItem());
+        for (const wxTreeItemId& node : nodes) {
+            Tree()->SelectItem(node);
+            EXPECT_EQ(AppData::public_list_view_copy_.GetCount(),
+                      static_cast<size_t>(wxGetApp().public_list_view_->GetItemCount()));
+        }
+    }
+}
+
 TEST_F(LeftPaneTest, NodeMenusOfferTheirExportCommand) {
     WriteFullDevice(AddDevice("full", "Full"));
     ASSERT_TRUE(Start());
