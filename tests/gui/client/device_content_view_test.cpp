@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/uiaction.h>
 
 #include "app/trovel_app.h"
 #include "data/ids.h"
@@ -150,6 +151,36 @@ TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
     select({0});
     EXPECT_FALSE(list->GetToggleValue(0, 0));
     view_->BindFilterSelectionChangedEvent();
+}
+
+// Real clicks: a click on a row's check box toggles it once, a click elsewhere on the row
+// checks it, and a second click elsewhere leaves it checked.
+TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
+    Parent()->Move(0, 0);
+    view_->RkShowView(ContentPublicView);
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    AppendPublicRows(list, 4);
+    trovel::test::Pump(std::chrono::milliseconds(300));
+    auto click = [&](int row, int column) {
+        const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(column));
+        ASSERT_FALSE(rect.IsEmpty());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(rect.GetPosition() +
+                                                              wxSize(rect.width / 2, rect.height / 2)));
+        mouse.MouseClick();
+        trovel::test::Pump(std::chrono::milliseconds(300));
+    };
+    click(1, 0);
+    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    EXPECT_EQ(CheckedRows(list), 1);
+    click(1, 0);  // a second click on the box clears it
+    EXPECT_FALSE(list->GetToggleValue(1, 0));
+    click(2, 2);
+    EXPECT_TRUE(list->GetToggleValue(2, 0));
+    click(3, 2);
+    click(3, 2);
+    EXPECT_TRUE(list->GetToggleValue(3, 0));
+    EXPECT_EQ(CheckedRows(list), 2);
 }
 
 TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
