@@ -16,10 +16,19 @@ constexpr size_t kMaxExtensionBytes = 32;
 // Longest file-name component the file systems here accept.
 constexpr size_t kMaxNameBytes = 255;
 
+// The number of characters the walk below visits. g_utf8_strlen is no use here: on
+// invalid input it skips by the lead byte, counting fewer characters than the walk
+// visits and reading past the end of a truncated sequence.
+glong CountChars(const char* utf8) {
+    glong count = 0;
+    for (const char* p = utf8; *p; p = g_utf8_find_next_char(p, nullptr)) ++count;
+    return count;
+}
+
 // The code points of a UTF-8 text in a zero-filled scratch array with one spare
 // slot; the caller frees it with g_free.
 gunichar* CodePoints(const char* utf8, glong* length) {
-    *length = g_utf8_strlen(utf8, -1);
+    *length = CountChars(utf8);
     gunichar* values = static_cast<gunichar*>(g_malloc0(sizeof(gunichar) * (*length + 1)));
     glong i = 0;
     for (const char* p = utf8; *p; p = g_utf8_find_next_char(p, nullptr)) values[i++] = g_utf8_get_char(p);
@@ -167,7 +176,7 @@ wxString RkStringHelper::GuardFileName(const wxString& name, const wxString& ext
 
 wxString RkStringHelper::GetAsciiFromUTF8(const char* utf8, char replacement) {
     wxCHECK_MSG(utf8 != nullptr, wxString(), "RkStringHelper::GetAsciiFromUTF8():utf8 != NULL failed");
-    const glong len = g_utf8_strlen(utf8, -1);
+    const glong len = CountChars(utf8);
     char* bytes = static_cast<char*>(g_malloc0(len + 1));
     glong i = 0;
     for (const char* p = utf8; *p; p = g_utf8_find_next_char(p, nullptr), ++i) {

@@ -199,10 +199,24 @@ TEST(RkStringHelper, GuardFileNameFitsLongTitles) {
 }
 
 TEST(RkStringHelper, AsciiFromUtf8) {
-    EXPECT_EQ(Utf8(RkStringHelper::GetAsciiFromUTF8("caf\xc3\xa9 \xe9\x9f\xb3!", '_')), "caf_ _!");
-    EXPECT_EQ(Utf8(RkStringHelper::GetCJKAsciiFromUTF8("caf\xc3\xa9 \xe9\x9f\xb3\t!", '_')),
-              "caf_ \xe9\x9f\xb3_!");
-    EXPECT_EQ(RkStringHelper::GetAsciiFromUTF8("", '_'), "");
+    struct Case {
+        const char* input;
+        const char* ascii;
+        const char* cjk_ascii;
+    };
+    // A lone lead byte is one invalid character and becomes one replacement; the
+    // bytes after it are read as characters of their own.
+    const Case cases[] = {
+        {"caf\xc3\xa9 \xe9\x9f\xb3\t!", "caf_ __!", "caf_ \xe9\x9f\xb3_!"},
+        {"", "", ""},
+        {"\xE4" "ab", "_ab", "_ab"},
+        {"ab\xE4", "ab_", "ab_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(Utf8(RkStringHelper::GetAsciiFromUTF8(c.input, '_')), c.ascii);
+        EXPECT_EQ(Utf8(RkStringHelper::GetCJKAsciiFromUTF8(c.input, '_')), c.cjk_ascii);
+    }
 }
 
 TEST(RkStringHelper, GetCopy) {
