@@ -16,6 +16,9 @@ namespace {
 // Opens and decodes one archive entry; an invalid image when anything fails. The
 // entry is closed before returning on every path.
 wxImage LoadEntry(const wxString& name, long type) {
+    // A missing or broken archive, or an entry that is not an image of that type, is a
+    // silent failure, not a log dialog; opening logs too, so the whole load is quiet.
+    wxLogNull quiet;
     // A file URL, so that blanks and non-ASCII characters in the program folder survive.
     const wxString url =
         wxFileSystem::FileNameToURL(wxFileName(ImageUtil::GetThemeArchivePath())) + "#zip:" + name;
@@ -23,8 +26,6 @@ wxImage LoadEntry(const wxString& name, long type) {
     std::unique_ptr<wxFSFile> file(fs.OpenFile(url, wxFS_READ));
     wxImage image;
     if (!file || !file->GetStream()) return image;
-    // An entry that is not an image of that type is a silent failure, not a log dialog.
-    wxLogNull quiet;
     image.LoadFile(*file->GetStream(), static_cast<wxBitmapType>(type), -1);
     return image;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
@@ -108,6 +109,36 @@ TEST_F(ImageUtilTest, NoArchiveGivesNull) {
     RkAppPath::SetExecutionDirForTesting(wxString::FromUTF8(dir.c_str()));
     EXPECT_FALSE(ImageUtil::GetBitmapResource("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG).IsOk());
     EXPECT_EQ(ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG), nullptr);
+}
+
+TEST_F(ImageUtilTest, ArchiveThatIsTextNotAZipGivesNullSilently) {
+    // Counts what reaches the log; a broken theme must not pop up log dialogs.
+    class CountingLog : public wxLog {
+    public:
+        int messages = 0;
+
+    protected:
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
+    };
+    const fs::path dir = trovel::test::Sandbox::Current().FreshDir("text-theme");
+    fs::create_directories(dir / "Themes");
+    std::ofstream(dir / "Themes" / "default.zip") << "this is text, not a zip archive\n";
+    RkAppPath::SetExecutionDirForTesting(wxString::FromUTF8(dir.c_str()));
+
+    auto* counting = new CountingLog;
+    wxLog* previous = wxLog::SetActiveTarget(counting);
+    const bool loaded = ImageUtil::GetBitmapResource("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG).IsOk();
+    wxBitmap* heap = ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG);
+    wxBitmap* masked = ImageUtil::GetWholeMaskImage("image/tool/tool_bg.png", 128, wxBITMAP_TYPE_PNG);
+    wxLog::FlushActive();
+    const int messages = counting->messages;
+    wxLog::SetActiveTarget(previous);
+    delete counting;
+
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(heap, nullptr);
+    EXPECT_EQ(masked, nullptr);
+    EXPECT_EQ(messages, 0);
 }
 
 TEST_F(ImageUtilTest, TwoLoadsGiveIndependentBitmaps) {
