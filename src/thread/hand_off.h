@@ -15,6 +15,13 @@
 //     HandOffReply reply(AppData::show_file_exist_dialog_lock_,
 //                        AppData::show_file_exist_dialog_cond_, event);
 //     if (FileExistData* data = reply.Payload<FileExistData>()) data->answer = ...;
+//
+// Rule for every GUI handler of a hand-off: construct the HandOffReply FIRST, before
+// any other check. A handler that sees the program closing or a changed generation
+// still constructs the reply, then returns and leaves the payload alone; the reply's
+// destruction answers the worker. A handler that returned before constructing the
+// reply would leave the worker waiting, and a deferred close, which waits for that
+// worker, would never end.
 #pragma once
 
 #include <memory>
