@@ -9,14 +9,19 @@ namespace {
 constexpr char kOptionsFolderName[] = "options";
 constexpr size_t kMaxNameBytes = 255;
 
-// FNV-1a over the id's UTF-8 bytes: stable across runs, so a device keeps its folder.
-std::uint64_t HashBytes(const wxScopedCharBuffer& bytes) {
+// FNV-1a over the id's bytes: stable across runs, so a device keeps its folder.
+std::uint64_t HashBytes(const char* bytes, size_t length) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < bytes.length(); ++i) {
-        hash ^= static_cast<unsigned char>(bytes.data()[i]);
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+wxString HashedName(const char* bytes, size_t length) {
+    return wxString::Format("device-%016llx",
+                            static_cast<unsigned long long>(HashBytes(bytes, length)));
 }
 
 }  // namespace
@@ -36,6 +41,14 @@ bool IsSafeDeviceFolderName(const wxString& device_id) {
 
 wxString DeviceWorkFolderName(const wxString& device_id) {
     if (IsSafeDeviceFolderName(device_id)) return device_id;
-    return wxString::Format("device-%016llx",
-                            static_cast<unsigned long long>(HashBytes(device_id.utf8_str())));
+    const wxScopedCharBuffer utf8 = device_id.utf8_str();
+    return HashedName(utf8.data(), utf8.length());
+}
+
+wxString DeviceWorkFolderName(const std::string& raw_id) {
+    const wxString id = wxString::FromUTF8(raw_id.data(), raw_id.size());
+    // Every id that is not valid UTF-8 has the same empty text, so such an id is named by
+    // a hash of its own bytes. A valid one hashes the same bytes through its text.
+    if (id.empty() && !raw_id.empty()) return HashedName(raw_id.data(), raw_id.size());
+    return DeviceWorkFolderName(id);
 }

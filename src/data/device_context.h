@@ -1,6 +1,8 @@
 // One detected device: its open device object, identity, information and content lists.
 #pragma once
 
+#include <string>
+
 #include <plist/plist.h>
 #include <wx/string.h>
 
@@ -42,6 +44,9 @@ public:
 /// the work folder or one the program keeps there (the options folder). Every user of the
 /// per-device work folder (detection, thumbnail copies, export staging) builds it with this.
 wxString DeviceWorkFolderName(const wxString& device_id);
+/// The same for the id's bytes as the device library gave them; an id that is not valid
+/// UTF-8 gets a hash of those bytes, so two such ids never share a folder.
+wxString DeviceWorkFolderName(const std::string& raw_id);
 
 /// True when `device_id` can serve as a folder name as it stands.
 bool IsSafeDeviceFolderName(const wxString& device_id);

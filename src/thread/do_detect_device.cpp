@@ -54,10 +54,10 @@ void ReleaseDevices(CurrentDeviceList& list) {
 // database folder. The folder is a direct child of the work folder whose name can't
 // climb out of it or name the options folder, and remove_all removes a symlink itself,
 // never what it points to.
-fs::path PrepareWorkFolder(const wxString& device_id) {
+fs::path PrepareWorkFolder(const std::string& raw_id) {
     fs::path work = ToPath(RkAppPath::GetTemporaryDir());
     if (!work.has_filename()) work = work.parent_path();  // a trailing "/"
-    const fs::path folder = work / ToPath(DeviceWorkFolderName(device_id));
+    const fs::path folder = work / ToPath(DeviceWorkFolderName(raw_id));
     const fs::path database = folder / "database";
     // Without a real work folder a relative path would point into the current folder.
     if (!work.is_absolute() || folder.parent_path() != work) return database;
@@ -102,7 +102,7 @@ void OpenDevice(DeviceContext& slot, const std::string& raw, const wxString& id)
     slot.device_id = id;
     slot.device = AppData::device_service_.CreateDevice(raw.c_str());
     slot.connected = true;
-    const fs::path database = PrepareWorkFolder(id);
+    const fs::path database = PrepareWorkFolder(raw);
     // A service that gives no device object counts as a failed connection.
     const int result = slot.device ? slot.device->Init(database.c_str()) : 1;
     if (result != 0) {
@@ -155,7 +155,7 @@ wxThread::ExitCode DoDetectDevice::Entry() {
             const std::string raw = bytes ? bytes : "";
             free(bytes);
             const wxString id = wxString::FromUTF8(raw.c_str());
-            if (!folders.insert(DeviceWorkFolderName(id)).second) continue;
+            if (!folders.insert(DeviceWorkFolderName(raw)).second) continue;
             OpenDevice(list.devices[list.count], raw, id);
             ++list.count;
         }

@@ -244,6 +244,23 @@ TEST_F(DetectionTest, HostileIdsNeverRemoveAnythingOutsideTheirOwnFolder) {
     EXPECT_EQ(boxes.shown().size(), 7u);  // the six unsafe ids and "trap" do not open
 }
 
+TEST_F(DetectionTest, IdsThatAreNotUtf8EachGetAFolderOfTheirOwn) {
+    const std::string first = "\xFF" "pad";
+    const std::string second = "\xFE" "pad";
+    AddDevice(first, "First Pad");
+    AddDevice(second, "Second Pad");
+    CreateFrame();
+    ASSERT_TRUE(DetectAndWait());
+    EXPECT_EQ(AppData::current_device_list_.count, 2);
+    EXPECT_EQ(ChooserEntries().size(), 2u);
+    const fs::path work = WorkDir();
+    const wxString first_folder = DeviceWorkFolderName(first);
+    const wxString second_folder = DeviceWorkFolderName(second);
+    EXPECT_NE(first_folder, second_folder);
+    for (const wxString& name : {first_folder, second_folder})
+        EXPECT_TRUE(fs::is_directory(work / std::string(name.utf8_str()) / "database")) << name;
+}
+
 TEST_F(DetectionTest, NonAsciiIdsAndNamesSurviveTheCLocale) {
     const std::string id = "p\xC3\xA4" "d-\xE6\x97\xA5";
     const std::string name = "Ana\xE2\x80\x99s Caf\xC3\xA9 & iPad";

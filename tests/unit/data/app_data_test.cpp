@@ -127,6 +127,23 @@ TEST(DeviceContextTest, OnlyPlainIdsBecomeFolderNames) {
     }
     EXPECT_EQ(hashed.size(), 8u);  // distinct ids, distinct folders
 
+    // Ids that are not valid UTF-8 have no text; their bytes still give each its own folder.
+    const std::string invalid[] = {"\xFF" "a", "\xFE" "b", "\xE4"};
+    std::set<wxString> raw_names;
+    for (const std::string& id : invalid) {
+        const wxString name = DeviceWorkFolderName(id);
+        EXPECT_TRUE(name.StartsWith("device-")) << name;
+        EXPECT_TRUE(IsSafeDeviceFolderName(name)) << name;
+        EXPECT_EQ(name, DeviceWorkFolderName(id));
+        raw_names.insert(name);
+    }
+    EXPECT_EQ(raw_names.size(), 3u);
+    EXPECT_EQ(raw_names.count(DeviceWorkFolderName(wxString())), 0u);
+    // Valid ids name the same folder from their bytes as from their text.
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceWorkFolderName(std::string(c.id)), DeviceWorkFolderName(wxString::FromUTF8(c.id)))
+            << c.id;
+
     const wxString too_long(wxUniChar('x'), 256);
     EXPECT_FALSE(IsSafeDeviceFolderName(too_long));
     EXPECT_TRUE(IsSafeDeviceFolderName(wxString(wxUniChar('x'), 255)));
