@@ -2,7 +2,6 @@
 #include "data/option_data.h"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 #include <plist/plist.h>
 
 #include <cstdlib>
@@ -81,9 +80,8 @@ void OptionData::SetOptionConfigDefault() {
     for (const FolderEntry& entry : kFolders) {
         const wxString folder = RkAppPath::GetDataDir() + entry.default_folder;
         data_.*entry.field = folder;
-        const wxScopedCharBuffer bytes = folder.utf8_str();
         // A folder that cannot be made is left to the export that needs it.
-        if (!g_file_test(bytes.data(), G_FILE_TEST_IS_DIR)) g_mkdir(bytes.data(), 0777);
+        RkAppPath::MakeFolderIfMissing(folder);
     }
 }
 

@@ -16,13 +16,6 @@ namespace {
 std::mutex g_override_mutex;
 wxString g_execution_dir_override;
 
-// Creates `path` as one folder (mode 0777) when no folder is there. Failures are
-// ignored on purpose: the caller returns the path and the user of it reports.
-void MakeFolderIfMissing(const wxString& path) {
-    const wxScopedCharBuffer bytes = path.utf8_str();
-    if (!g_file_test(bytes.data(), G_FILE_TEST_IS_DIR)) g_mkdir(bytes.data(), 0777);
-}
-
 // Everything before the last "/"; empty when there is none or it is the first character.
 wxString BeforeLastSlash(const wxString& path) {
     return path.BeforeLast('/');
@@ -51,9 +44,9 @@ wxString DocumentsDir() {
 wxString BuildUnderDocuments(const wxString& first) {
     wxString path = DocumentsDir();
     path << "/" << first;
-    MakeFolderIfMissing(path);
+    RkAppPath::MakeFolderIfMissing(path);
     path << "/" << RkAppPath::GetProductAlias();
-    MakeFolderIfMissing(path);
+    RkAppPath::MakeFolderIfMissing(path);
     return path;
 }
 
@@ -132,6 +125,11 @@ wxString RkAppPath::GetApplicationId() {
 
 wxString RkAppPath::GetUserAppDataDir() {
     return wxString::FromUTF8(g_get_user_data_dir()) + "/" + GetApplicationId();
+}
+
+void RkAppPath::MakeFolderIfMissing(const wxString& path) {
+    const wxScopedCharBuffer bytes = path.utf8_str();
+    if (!g_file_test(bytes.data(), G_FILE_TEST_IS_DIR)) g_mkdir(bytes.data(), 0777);
 }
 
 void RkAppPath::SetExecutionDirForTesting(const wxString& dir) {

@@ -45,6 +45,10 @@ public:
     /// application's identifier. Not created here.
     static wxString GetUserAppDataDir();
 
+    /// Creates `path` as one folder (mode 0777) when no folder is there. Failures are
+    /// ignored on purpose: the caller goes on with the path and its user reports.
+    static void MakeFolderIfMissing(const wxString& path);
+
     /// Tests only: makes GetExecutionDir (and everything built on it) return `dir`
     /// instead of the executable's folder; an empty text restores the real folder.
     static void SetExecutionDirForTesting(const wxString& dir);
