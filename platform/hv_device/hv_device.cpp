@@ -24,6 +24,7 @@
 namespace {
 
 using hv_sim::CopyBudget;
+using hv_sim::IsDirectory;
 
 // The library state that follows the public table; the table stays first.
 struct SimDevice {
@@ -42,12 +43,6 @@ std::string SimRoot()
 {
     const char* root = std::getenv("HV_DEVICE_SIM_ROOT");
     return root ? std::string(root) : std::string();
-}
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const std::string& path)

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sim_path.h"
+
 namespace hv_sim {
 
 namespace {
@@ -27,10 +29,10 @@ constexpr int kStopped = -1;
 constexpr int kFailed = 1;
 constexpr int kGone = 3;
 
-bool IsDirectory(const std::string& path)
+// What a failed read on the device side means: the device is gone when its folder is.
+int ReadFailure(const CopyBudget* budget)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return IsDirectory(budget->device_folder) ? kFailed : kGone;
 }
 
 std::string FolderOf(const std::string& path)
@@ -175,14 +177,6 @@ int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBud
     return kDone;
 }
 
-std::string RealPath(const std::string& path)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    std::string result = real ? real : "";
-    free(real);
-    return result;
-}
-
 bool IsInside(const std::string& path, const std::string& folder)
 {
     return path.empty() || path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
@@ -204,7 +198,7 @@ int CopyTreeInto(const std::string& source, const std::string& dst, CopyBudget* 
 {
     DIR* dir = opendir(source.c_str());
     if (!dir)
-        return kFailed;
+        return ReadFailure(budget);
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
@@ -219,7 +213,7 @@ int CopyTreeInto(const std::string& source, const std::string& dst, CopyBudget* 
         std::string to = dst + "/" + name;
         struct stat st;
         if (lstat(from.c_str(), &st) != 0)
-            return kFailed;
+            return ReadFailure(budget);
         if (S_ISDIR(st.st_mode)) {
             struct stat existing;
             if (lstat(to.c_str(), &existing) == 0) {
@@ -254,7 +248,7 @@ int CopyFileAtomically(const std::string& source, const std::string& dst, HvExpo
 {
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return kFailed;
+        return ReadFailure(budget);
     return CopyOpenFile(in, dst, cb, budget);
 }
 

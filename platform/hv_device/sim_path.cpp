@@ -10,18 +10,13 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace hv_sim {
 
 namespace {
-
-std::string RealPath(const std::string& path)
-{
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
 
 // The path below media with "\\" read as "/", empty and "." parts dropped; false on a ".." part.
 bool RelativePart(const std::string& device_path, std::string* relative)
@@ -47,6 +42,18 @@ bool RelativePart(const std::string& device_path, std::string* relative)
 
 }  // namespace
 
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealPath(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
 bool IsSafeName(const std::string& id)
 {
     if (id.empty() || id.size() > NAME_MAX || id.find_first_not_of('.') == std::string::npos)
@@ -62,6 +69,11 @@ bool ResolveDevicePath(const std::string& media, const std::string& device_path,
 {
     std::string relative;
     if (!RelativePart(device_path, &relative))
+        return false;
+    // A media folder that is a symlink is refused here as the open beneath it refuses it,
+    // so that files and folders of one device are either both reachable or neither.
+    struct stat st;
+    if (lstat(media.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     std::string real_media = RealPath(media);
     std::string real = RealPath(relative.empty() ? media : media + "/" + relative);

@@ -260,6 +260,21 @@ TEST_F(HvExport, DevicePathsStayInsideTheMedia)
     }
 }
 
+TEST_F(HvExport, MediaFolderThatIsASymlinkIsRefusedForFilesAndFolders)
+{
+    const fs::path elsewhere = Sandbox::Current().FreshDir("elsewhere");
+    simdev::WriteFileBytes(elsewhere / "a.m4a", "x");
+    fs::create_directories(elsewhere / "Books" / "b.epub");
+    simdev::WriteFileBytes(elsewhere / "Books" / "b.epub" / "mimetype", "y");
+    const fs::path media = device_folder_->MediaDir();
+    fs::remove_all(media);
+    fs::create_directory_symlink(elsewhere, media);
+
+    EXPECT_EQ(Export("a.m4a", out_ / "a"), 1);
+    EXPECT_EQ(device_->ExportDirectory("Books/b.epub", (out_ / "b").c_str()), 1);
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(HvExport, NonAsciiPathsUnderTheCLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);

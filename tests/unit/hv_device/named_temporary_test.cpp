@@ -83,4 +83,19 @@ TEST(HvNamedTemporary, ReadWriteCopyGivesTheSameBytes)
     }
 }
 
+TEST(HvCopyTree, UnreadableSourceIsGoneOnlyWhenTheDeviceFolderIs)
+{
+    const fs::path device = trovel::test::Sandbox::Current().FreshDir("device");
+    const fs::path out = trovel::test::Sandbox::Current().FreshDir("out");
+    hv_sim::CopyBudget budget;
+    budget.device_folder = device.string();
+    const std::string missing = (device / "media" / "Books").string();
+    EXPECT_EQ(hv_sim::CopyTree(missing, (out / "present").string(), &budget), 1);
+    EXPECT_EQ(hv_sim::CopyFileAtomically(missing, (out / "file").string(), nullptr, &budget), 1);
+    fs::remove_all(device);
+    EXPECT_EQ(hv_sim::CopyTree(missing, (out / "gone").string(), &budget), 3);
+    EXPECT_EQ(hv_sim::CopyFileAtomically(missing, (out / "file").string(), nullptr, &budget), 3);
+    EXPECT_TRUE(fs::is_empty(out));  // what the failed copies made is gone again
+}
+
 }  // namespace
