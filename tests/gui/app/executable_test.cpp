@@ -1,5 +1,5 @@
-// The program itself: started as a user starts it, it comes up and stays up without a
-// failed assertion; an unknown option ends it before any window.
+// The program itself: started as a user starts it, it comes up, opens the device it finds
+// and stays up without a failed assertion; an unknown option ends it before any window.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "sandbox.h"
+#include "sim_device_builder.h"
+#include "util/rk_app_path.h"
 
 extern char** environ;
 
@@ -41,15 +45,40 @@ pid_t Start(const std::vector<std::string>& args, const std::string& log) {
     return pid;
 }
 
-// The exit status once the process ends within `timeout`, or -1 while it still runs.
-int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
+// How the program ended, as far as `timeout` lets us see.
+struct Ending {
+    bool running = true;  // still running at the deadline
+    bool exited = false;  // ended through exit with `code`; else killed by `signal`
+    int code = 0;
+    int signal = 0;
+};
+
+Ending WaitEnd(pid_t pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            Ending ending;
+            ending.running = false;
+            ending.exited = WIFEXITED(status);
+            ending.code = ending.exited ? WEXITSTATUS(status) : 0;
+            ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            return ending;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
-    return -1;
+    return Ending();
+}
+
+// The lines in the program's own assertion format, "file:line: func():cond failed" with
+// an optional ": message"; warnings of other libraries that say "failed" do not count.
+std::vector<std::string> AssertionLines(const std::string& log) {
+    static const std::regex kAssertion(R"(^\S+:\d+: \S*\(\):.* failed(: .*)?$)");
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, kAssertion)) lines.push_back(line);
+    return lines;
 }
 
 std::string ReadAll(const std::string& file) {
@@ -61,22 +90,49 @@ std::string ReadAll(const std::string& file) {
 
 }  // namespace
 
-TEST(ExecutableTest, StartsAndStaysUpWithoutAnAssertion) {
+TEST(ExecutableTest, AssertionLinesAreTellable) {
+    const std::string log =
+        "src/a.cpp:12: Do():x != NULL failed\n"
+        "src/b.cpp:7: Other():n >= 1 failed: too small\n"
+        "(trovel:4711): dconf-WARNING **: 12:00:00.000: failed to commit changes to dconf\n"
+        "Gtk-Message: 12:00:00.000: Failed to load module \"canberra-gtk-module\"\n";
+    EXPECT_EQ(AssertionLines(log), (std::vector<std::string>{"src/a.cpp:12: Do():x != NULL failed",
+                                                             "src/b.cpp:7: Other():n >= 1 failed: too small"}));
+}
+
+TEST(ExecutableTest, StartsFindsTheDeviceAndStaysUpWithoutAnAssertion) {
+    simdev::Root(Sandbox::Current().DeviceRoot()).AddDevice("smoke", simdev::TypicalInfo("Smoke Pad", "iPad"));
     const std::string log = (Sandbox::Current().FreshDir("run") / "out.log").string();
     const pid_t pid = Start({}, log);
     ASSERT_GT(pid, 0);
-    // Past the splash: the frame has been shown and the first detection has ended.
-    EXPECT_EQ(WaitExit(pid, std::chrono::milliseconds(4500)), -1) << ReadAll(log);
-    kill(pid, SIGTERM);
-    WaitExit(pid, std::chrono::seconds(5));
-    EXPECT_EQ(ReadAll(log).find("failed"), std::string::npos) << ReadAll(log);
+    // Past the splash (3 s) and the showing of the frame, still running.
+    const Ending early = WaitEnd(pid, std::chrono::milliseconds(4500));
+    EXPECT_TRUE(early.running) << ReadAll(log);
+    // Detection opened the device: its work folder holds the database folder it made.
+    const std::filesystem::path database =
+        std::filesystem::path(std::string(RkAppPath::GetTemporaryDir().utf8_str())) / "smoke" / "database";
+    EXPECT_TRUE(std::filesystem::is_directory(database)) << database;
+    if (early.running) {
+        kill(pid, SIGTERM);
+        if (WaitEnd(pid, std::chrono::seconds(5)).running) {
+            kill(pid, SIGKILL);
+            WaitEnd(pid, std::chrono::seconds(5));
+        }
+    }
+    EXPECT_TRUE(AssertionLines(ReadAll(log)).empty()) << ReadAll(log);
 }
 
 TEST(ExecutableTest, UnknownOptionEndsTheProgramBeforeAnyWindow) {
     const std::string log = (Sandbox::Current().FreshDir("run") / "out.log").string();
     const pid_t pid = Start({"--no-such-option"}, log);
     ASSERT_GT(pid, 0);
-    const int status = WaitExit(pid, std::chrono::seconds(10));
-    if (status == -1) kill(pid, SIGKILL);
-    EXPECT_GT(status, 0) << ReadAll(log);
+    const Ending ending = WaitEnd(pid, std::chrono::seconds(10));
+    if (ending.running) {
+        kill(pid, SIGKILL);
+        WaitEnd(pid, std::chrono::seconds(5));
+    }
+    // A normal exit with the toolkit's failed-start status, not a crash.
+    EXPECT_TRUE(ending.exited) << "signal " << ending.signal << "\n" << ReadAll(log);
+    EXPECT_EQ(ending.code, 255) << ReadAll(log);
+    EXPECT_NE(ReadAll(log).find("no-such-option"), std::string::npos) << ReadAll(log);
 }
