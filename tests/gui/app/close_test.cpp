@@ -40,10 +40,14 @@ void WatchSafeClose(TrovelFrame* frame, SafeCloseSeen* seen) {
 using CloseTest = ShellTest;
 
 TEST_F(CloseTest, CloseWithoutDetectionDestroysTheFrameAtOnce) {
-    CreateFrame();
+    TrovelFrame* frame = CreateFrame();
     ASSERT_TRUE(DetectAndWait());
     const int generation = AppData::load_photo_picture_count_;
-    wxGetApp().main_frame_->Close();
+    frame->Close();
+    // Before any event is handled the frame is already on its way out: a deferred close
+    // would leave it waiting for a worker instead.
+    EXPECT_TRUE(wxGetApp().main_frame_ == nullptr || wxPendingDelete.Member(frame) ||
+                frame->IsBeingDeleted());
     EXPECT_EQ(AppData::load_photo_picture_count_, generation + 1);
     EXPECT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; }));
 }
