@@ -63,6 +63,15 @@ void StatusHintForIconView(wxListView* view) {
         tool_bar->RkSetStatusHintWhenPictureCheck(view);
 }
 
+// The hint the value-changed handler of `list` would ask for.
+void StatusHintForList(RkDataViewListCtrl* list) {
+    if (list == nullptr) return;
+    if (list->GetId() == ids::kPublicList)
+        StatusHintForPublicList(list);
+    else if (list->GetId() == ids::kCameraRollList || list->GetId() == ids::kPhotoList)
+        StatusHintForPictureList(list);
+}
+
 }  // namespace
 
 /// "Export Checked", a separator and the three check commands, bound to the tool bar's
@@ -262,14 +271,29 @@ bool DeviceContentView::RkIsShown(int view) const {
 void DeviceContentView::RkCheckAll(RkDataViewListCtrl* list, int column, bool value) {
     wxCHECK_RET(list != nullptr, "DeviceContentView::RkCheckAll():list != NULL failed");
     const int count = list->GetItemCount();
+    BeginBulkCheck();
     for (int row = 0; row < count; ++row) list->SetToggleValue(value, row, column);
+    EndBulkCheck(list, column, count > 0);
 }
 
 void DeviceContentView::RkInverseChecked(RkDataViewListCtrl* list, int column) {
     wxCHECK_RET(list != nullptr, "DeviceContentView::RkInverseChecked():list != NULL failed");
     const int count = list->GetItemCount();
+    BeginBulkCheck();
     for (int row = 0; row < count; ++row)
         list->SetToggleValue(!list->GetToggleValue(row, column), row, column);
+    EndBulkCheck(list, column, count > 0);
+}
+
+// Every changed box raises a value-changed event, and the hint walks every row: while
+// many boxes change at once the handlers let the events pass and the hint is asked once.
+void DeviceContentView::BeginBulkCheck() {
+    bulk_check_ = true;
+}
+
+void DeviceContentView::EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed) {
+    bulk_check_ = false;
+    if (changed && column == 0) StatusHintForList(list);
 }
 
 bool DeviceContentView::RkHitTest(RkDataViewListCtrl* list, wxDataViewItem& item,
@@ -320,12 +344,12 @@ void DeviceContentView::OnPictureColumnHeaderClicked(wxDataViewEvent& event) {
 }
 
 void DeviceContentView::OnPublicValueChanged(wxDataViewEvent& event) {
-    if (event.GetColumn() != 0) return;
+    if (bulk_check_ || event.GetColumn() != 0) return;
     StatusHintForPublicList(wxGetApp().public_list_view_);
 }
 
 void DeviceContentView::OnPictureValueChanged(wxDataViewEvent& event) {
-    if (event.GetColumn() != 0) return;
+    if (bulk_check_ || event.GetColumn() != 0) return;
     StatusHintForPictureList(wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl));
 }
 
@@ -338,9 +362,12 @@ void DeviceContentView::CheckOnSelection(RkDataViewListCtrl* list) {
         // A click on the check box toggles it by itself; anywhere else on the row checks it.
         if (!RkHitTest(list, selected[0], column))
             list->SetToggleValue(true, list->ItemToRow(selected[0]), 0);
-    } else {
+    } else if (!selected.empty()) {
+        // A selection may span the whole list (select all): one hint for all of it.
+        BeginBulkCheck();
         for (const wxDataViewItem& item : selected)
             list->SetToggleValue(true, list->ItemToRow(item), 0);
+        EndBulkCheck(list, 0, true);
     }
 }
 

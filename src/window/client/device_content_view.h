@@ -80,6 +80,8 @@ private:
     void OnPictureIconItemRightClick(wxListEvent& event);
 
     void CheckOnSelection(RkDataViewListCtrl* list);
+    void BeginBulkCheck();
+    void EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed);
     void PopupCheckMenu(wxWindow* window, const wxPoint& position);
 
     wxDECLARE_EVENT_TABLE();
@@ -90,4 +92,7 @@ private:
     // one shared by both picture lists. Not reset by a refill.
     bool public_header_clear_ = false;
     bool picture_header_clear_ = false;
+    // Set while many check boxes change at once; the value-changed handlers then ask for
+    // no hint, and the hint is asked once at the end.
+    bool bulk_check_ = false;
 };

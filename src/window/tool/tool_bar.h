@@ -39,13 +39,14 @@ public:
     /// submenu, Help and Support Center always stay enabled.
     void RkEnableAllMenuItem(bool enable);
 
-    // Status hints, called by the content view and the left pane.
+    // Status hints, called by the content view and the left pane (virtual so that tests
+    // can count the requests).
     /// Hint from the checked rows of the content list.
-    void RkSetStatusHintWhenPublicCheck(RkDataViewListCtrl* list);
+    virtual void RkSetStatusHintWhenPublicCheck(RkDataViewListCtrl* list);
     /// Hint from the checked rows of a picture list.
-    void RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list);
+    virtual void RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list);
     /// Hint from the selected items of a thumbnail view.
-    void RkSetStatusHintWhenPictureCheck(wxListView* view);
+    virtual void RkSetStatusHintWhenPictureCheck(wxListView* view);
 
     // Menu commands (menu bar and pop-up menus).
     /// Opens the export folder of one category (ids 116 to 126).

@@ -18,6 +18,41 @@ using trovel::test::GuiTest;
 
 namespace {
 
+// Counts the status-hint requests instead of computing hints.
+class CountingToolBar : public ToolBar {
+public:
+    explicit CountingToolBar(wxWindow* parent)
+        : ToolBar(nullptr, parent, wxID_ANY, wxDefaultPosition, wxSize(-1, 42)) {}
+
+    void RkSetStatusHintWhenPublicCheck(RkDataViewListCtrl* list) override {
+        ++public_hints;
+        last_list = list;
+    }
+    void RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list) override {
+        ++picture_hints;
+        last_list = list;
+    }
+    void RkSetStatusHintWhenPictureCheck(wxListView*) override { ++icon_hints; }
+
+    int public_hints = 0;
+    int picture_hints = 0;
+    int icon_hints = 0;
+    RkDataViewListCtrl* last_list = nullptr;
+};
+
+// Puts a counting tool bar into the registry for one test.
+class RegisteredToolBar {
+public:
+    explicit RegisteredToolBar(wxWindow* parent) : tool_bar_(new CountingToolBar(parent)) {
+        wxGetApp().tool_bar_ = tool_bar_;
+    }
+    ~RegisteredToolBar() { wxGetApp().tool_bar_ = nullptr; }
+    CountingToolBar* operator->() const { return tool_bar_; }
+
+private:
+    CountingToolBar* tool_bar_;
+};
+
 class ContentViewTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -121,6 +156,49 @@ TEST_F(ContentViewTest, CheckAllAndInverse) {
     EXPECT_EQ(CheckedRows(list), 0);
     view_->RkCheckAll(list, 0, true);
     EXPECT_EQ(CheckedRows(list), 3);
+}
+
+// A change of many boxes at once asks for the hint once, not once per row (the hint walks
+// every row); a single box still asks for it.
+TEST_F(ContentViewTest, BulkCheckChangesAskForTheHintOnce) {
+    RegisteredToolBar tool_bar(Parent());
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    view_->RkCheckAll(list, 0, true);  // an empty list changes nothing
+    EXPECT_EQ(tool_bar->public_hints, 0);
+    AppendPublicRows(list, 500);
+
+    view_->RkCheckAll(list, 0, true);
+    EXPECT_EQ(CheckedRows(list), 500);
+    EXPECT_EQ(tool_bar->public_hints, 1);
+    EXPECT_EQ(tool_bar->last_list, list);
+    view_->RkInverseChecked(list, 0);
+    EXPECT_EQ(CheckedRows(list), 0);
+    EXPECT_EQ(tool_bar->public_hints, 2);
+    ClickHeader(list, 0);
+    EXPECT_EQ(CheckedRows(list), 500);
+    EXPECT_EQ(tool_bar->public_hints, 3);
+    ClickHeader(list, 2);
+    EXPECT_EQ(tool_bar->public_hints, 3);
+    list->SetToggleValue(false, 7, 0);
+    EXPECT_EQ(tool_bar->public_hints, 4);
+
+    RkDataViewListCtrl* photo = wxGetApp().photo_list_view_;
+    for (int i = 0; i < 300; ++i) photo->AppendRow({false, wxBitmap(), wxString("p")});
+    ClickHeader(photo, 0);
+    EXPECT_EQ(CheckedRows(photo), 300);
+    EXPECT_EQ(tool_bar->picture_hints, 1);
+    EXPECT_EQ(tool_bar->last_list, photo);
+    view_->RkInverseChecked(photo, 0);
+    EXPECT_EQ(tool_bar->picture_hints, 2);
+    EXPECT_EQ(tool_bar->public_hints, 4);
+
+    // Selecting many rows checks them with one hint as well.
+    Parent()->Move(1200, 900);
+    list->SelectAll();
+    wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, list, wxDataViewItem());
+    list->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(CheckedRows(list), 500);
+    EXPECT_EQ(tool_bar->public_hints, 5);
 }
 
 TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
