@@ -194,6 +194,7 @@ wxWindow* DeviceContentView::CreatePublicView() {
     SetCellAlignment(list->AppendTextColumn("Albums", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
                      wxALIGN_LEFT);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPublicRightDown, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
 
     if (!splitter->IsSplit()) {
         splitter->SplitHorizontally(filter_panel, list, 0);
@@ -223,6 +224,7 @@ RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
     list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags);
     list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPictureRightDown, this);
+    list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
     return list;
 }
 
@@ -400,6 +402,16 @@ void DeviceContentView::OnPublicRightDown(wxMouseEvent& event) {
 
 void DeviceContentView::OnPictureRightDown(wxMouseEvent& event) {
     PopupCheckMenu(static_cast<wxWindow*>(event.GetEventObject()), event.GetPosition());
+}
+
+// GTK's tree view turns a right-button press on its rows or on its empty area into this
+// event and consumes the press, so the right-button handlers above never see it; they
+// still get presses elsewhere on the control. Handled here, the press goes no further,
+// so one press opens one menu.
+void DeviceContentView::OnListContextMenu(wxDataViewEvent& event) {
+    auto* list = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (list == nullptr) return;
+    PopupCheckMenu(list, event.GetPosition());
 }
 
 void DeviceContentView::OnPictureIconItemRightClick(wxListEvent& event) {

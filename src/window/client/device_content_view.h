@@ -74,6 +74,8 @@ private:
     void OnPictureSelectionChanged(wxDataViewEvent& event);
     void OnPictureValueChanged(wxDataViewEvent& event);
     void OnPictureRightDown(wxMouseEvent& event);
+    // Content and picture lists: a right press that the toolkit reports as a context menu
+    void OnListContextMenu(wxDataViewEvent& event);
     // Icon views (305, 307)
     void OnPictureIconItemSelected(wxListEvent& event);
     void OnPictureIconItemDeselected(wxListEvent& event);

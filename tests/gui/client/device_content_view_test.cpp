@@ -1,5 +1,6 @@
 // The content view: its sub-views, their registry entries and the check rules.
 #include <memory>
+#include <vector>
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -259,6 +260,89 @@ TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
     click(3, 2);
     EXPECT_TRUE(list->GetToggleValue(3, 0));
     EXPECT_EQ(CheckedRows(list), 2);
+}
+
+// Real right-button presses on the lists: each opens the check menu once, on a row and
+// on an empty list alike (the toolkit's tree view consumes the plain press).
+TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
+    Parent()->Move(0, 0);
+    std::vector<std::vector<wxString>> opened;
+    auto record = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == nullptr) return;
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+            labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
+        opened.push_back(labels);
+        // Close it as a user would; the pop-up call returns once it is closed.
+        view_->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    };
+    const std::vector<wxString> expected = {"Export Checked", "-", "Check All",
+                                            "Inverse Checked", "Clear Checked"};
+    auto right_press = [&](RkDataViewListCtrl* list, const wxPoint& client) {
+        opened.clear();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(client));
+        trovel::test::Pump(std::chrono::milliseconds(100));
+        mouse.MouseDown(wxMOUSE_BTN_RIGHT);
+        trovel::test::WaitFor([&] { return !opened.empty(); }, std::chrono::seconds(3));
+        trovel::test::Pump(std::chrono::milliseconds(300));
+        mouse.MouseUp(wxMOUSE_BTN_RIGHT);
+        trovel::test::Pump(std::chrono::milliseconds(300));
+    };
+    auto on_row = [](RkDataViewListCtrl* list, int row) {
+        const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(2));
+        return rect.GetPosition() + wxSize(5, rect.height / 2);
+    };
+
+    struct Case {
+        int sub_view;
+        RkDataViewListCtrl* list;
+    };
+    const Case cases[] = {{ContentPublicView, wxGetApp().public_list_view_},
+                          {ContentCameraRollListView, wxGetApp().camera_roll_list_view_}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list->GetId());
+        view_->RkShowView(c.sub_view);
+        c.list->Bind(wxEVT_MENU_OPEN, record);
+        AppendPublicRows(c.list, 4);
+        trovel::test::Pump(std::chrono::milliseconds(300));
+        right_press(c.list, on_row(c.list, 2));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], expected);
+
+        c.list->DeleteAllItems();
+        trovel::test::Pump(std::chrono::milliseconds(300));
+        const wxSize size = c.list->GetClientSize();
+        ASSERT_GT(size.y, 100);
+        right_press(c.list, wxPoint(size.x / 2, size.y / 2));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], expected);
+    }
+}
+
+// Real clicks on the check column's header check every row, then clear every row.
+TEST_F(ContentViewTest, RealInputHeaderClickChecksEveryRowThenClears) {
+    Parent()->Move(0, 0);
+    view_->RkShowView(ContentPublicView);
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    AppendPublicRows(list, 6);
+    trovel::test::Pump(std::chrono::milliseconds(300));
+    const wxRect first = list->GetItemRect(list->RowToItem(0), list->GetColumn(0));
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_GT(first.y, 10);  // the header lies above the first row
+    auto click_header = [&] {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(
+            wxPoint(first.x + first.width / 2, first.y / 2)));
+        trovel::test::Pump(std::chrono::milliseconds(100));
+        mouse.MouseClick();
+        trovel::test::Pump(std::chrono::milliseconds(300));
+    };
+    click_header();
+    EXPECT_EQ(CheckedRows(list), 6);
+    click_header();
+    EXPECT_EQ(CheckedRows(list), 0);
 }
 
 TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
