@@ -117,9 +117,12 @@ TEST_F(ContentViewTest, ShowsOneSubViewAtATime) {
 }
 
 TEST_F(ContentViewTest, ShowingThePublicViewPutsTheSashAtFourTenths) {
+    Parent()->SetClientSize(800, 613);
+    Parent()->Layout();
     view_->RkShowView(ContentPublicView);
     wxSplitterWindow* splitter = wxGetApp().public_view_;
     const int height = splitter->GetSize().GetHeight();
+    ASSERT_GT(height, 100);
     EXPECT_EQ(splitter->GetSashPosition(), static_cast<int>(static_cast<float>(height) * 0.4f));
 }
 
