@@ -251,7 +251,12 @@ RkDataViewListCtrl::RkDataViewListCtrl(wxWindow* parent, wxWindowID id, const wx
     Create(parent, id, pos, size, style, validator);
 }
 
-RkDataViewListCtrl::~RkDataViewListCtrl() = default;
+RkDataViewListCtrl::~RkDataViewListCtrl() {
+    // Once associated, the control's base releases the model; a list that was never
+    // created (or whose creation failed) still holds the only reference.
+    if (model_ != nullptr && GetModel() != model_) model_->DecRef();
+    model_ = nullptr;
+}
 
 void RkDataViewListCtrl::Init() {
     model_ = new RkDataViewListModel;

@@ -1,4 +1,5 @@
 // The list control over its own model: cells, records, batches and notifications.
+#include <wx/frame.h>
 #include <wx/sizer.h>
 
 #include "gui_test.h"
@@ -99,6 +100,29 @@ TEST_F(ListTest, DeletingRowsDeletesTheirRecords) {
     list_->Destroy();
     list_ = nullptr;
     EXPECT_EQ(g_live_records, 0);
+}
+
+// Two-step creation: a list that never gets created still frees its model and records,
+// and one that does keeps its model alive until the control goes.
+TEST(ListLifetime, TheModelGoesWithTheListWhetherOrNotItWasCreated) {
+    g_live_records = 0;
+    {
+        RkDataViewListCtrl never_created;
+        never_created.AppendRow({}, new CountedRecord(1));
+        EXPECT_EQ(never_created.GetStore()->GetRefCount(), 1);
+    }
+    EXPECT_EQ(g_live_records, 0);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "two-step");
+    auto* list = new RkDataViewListCtrl;
+    ASSERT_TRUE(list->Create(frame, wxID_ANY));
+    list->AppendTextColumn("Title");
+    EXPECT_EQ(list->GetStore()->GetRefCount(), 1);
+    list->AppendRow({wxString("kept")}, new CountedRecord(2));
+    EXPECT_EQ(list->GetTextValue(0, 0), "kept");
+    list->Destroy();
+    EXPECT_EQ(g_live_records, 0);
+    frame->Destroy();
 }
 
 TEST_F(ListTest, RefillingAThousandTimesKeepsOnlyTheLastRows) {
