@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
@@ -347,6 +348,10 @@ void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder) {
     if (!image.IsOk() && images != nullptr) {
         const wxSize size = images->GetSize();
         image = wxBitmap(size.x > 0 ? size.x : 100, size.y > 0 ? size.y : 100);
+        // A new bitmap's pixels are undefined: make it plain white.
+        wxMemoryDC dc(image);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
     }
     const std::vector<plist_t> items = ItemDicts(dict);
     for (size_t i = 0; i < items.size(); ++i) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -12,6 +13,8 @@
 #include "data/ids.h"
 #include "gui_test.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "sim_device_builder.h"
+#include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/tool/tool_bar.h"
 
@@ -363,6 +366,26 @@ TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
     EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked));
     EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked));
     wxGetApp().tool_bar_ = nullptr;
+}
+
+// Without a placeholder image each picture gets a plain white stand-in of the list's size.
+TEST_F(ContentViewTest, PictureStandInsAreWhiteWhenThePlaceholderIsMissing) {
+    wxListView* icons = wxGetApp().camera_roll_icon_view_;
+    simdev::Item picture;
+    picture.path = "DCIM/IMG_0001.JPG";
+    const simdev::PlistPtr list = simdev::BuildCategory({picture, picture});
+    content_fill::FillIconView(icons, list.get(), wxNullBitmap);
+    wxImageList* images = icons->GetImageList(wxIMAGE_LIST_NORMAL);
+    ASSERT_EQ(images->GetImageCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const wxImage image = images->GetBitmap(i).ConvertToImage();
+        ASSERT_EQ(image.GetSize(), wxSize(100, 100));
+        for (const wxPoint& p : {wxPoint(0, 0), wxPoint(50, 50), wxPoint(99, 99)}) {
+            EXPECT_EQ(image.GetRed(p.x, p.y), 255);
+            EXPECT_EQ(image.GetGreen(p.x, p.y), 255);
+            EXPECT_EQ(image.GetBlue(p.x, p.y), 255);
+        }
+    }
 }
 
 TEST_F(ContentViewTest, DestroyingTheViewForgetsItsRegistryEntries) {
