@@ -158,7 +158,9 @@ TEST(SimDemoRoot, BooksPassEpubcheckExpanded) {
 
     std::vector<std::future<int>> runs;
     for (const auto& book : books) {
-        const std::string cmd = std::string("java -jar ") + jar + " --mode exp '" + book.string() + "' >'" +
+        // Java decodes file names by the locale; without a UTF-8 one (a bare CI
+        // environment) it cannot find a book folder named in Japanese.
+        const std::string cmd = std::string("LC_ALL=C.UTF-8 java -jar ") + jar + " --mode exp '" + book.string() + "' >'" +
                                 book.string() + ".log' 2>&1";
         runs.push_back(std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); }));
     }
