@@ -61,8 +61,10 @@ public:
     void OnMenuQuit(wxCommandEvent& event);
     /// Runs the update check; the answer reaches the frame as an event.
     void OnCheckForUpdate(wxCommandEvent& event);
-    /// Exports a whole category, a book catalog or a playlist (ids 102 to 114).
-    void OnMenuExportCatalog(wxCommandEvent& event);
+    /// Exports a whole category, a book catalog or a playlist (ids 102 to 114); the
+    /// binding's MenuItemData names the catalog or playlist. Virtual so that tests can see
+    /// what a binding hands over.
+    virtual void OnMenuExportCatalog(wxCommandEvent& event);
     /// Exports the checked items of the visible list (id 129).
     void OnMenuExportChecked(wxCommandEvent& event);
     /// Checks every row of the visible list (id 130).

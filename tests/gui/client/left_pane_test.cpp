@@ -13,6 +13,7 @@
 #include <wx/treectrl.h>
 
 #include "app/shell_fixture.h"
+#include "data/menu_item_data.h"
 #include "data/navigation_tree_ctrl_data.h"
 #include "data/picture_icon_view_data.h"
 #include "data/picture_list_view_data.h"
@@ -415,31 +416,95 @@ TEST_F(LeftPaneTest, EveryMalformedDeviceCanBeBrowsed) {
     }
 }
 
+// Records what the export command of a node menu receives instead of exporting.
+class ExportCatalogSpy : public ToolBar {
+public:
+    explicit ExportCatalogSpy(wxWindow* frame)
+        : ToolBar(nullptr, frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 42)) {}
+
+    void OnMenuExportCatalog(wxCommandEvent& event) override {
+        ids.push_back(event.GetId());
+        wxObject* data = event.GetEventUserData();
+        had_data.push_back(data != nullptr);
+        auto* item = dynamic_cast<MenuItemData*>(data);
+        nodes.push_back(item != nullptr ? item->list_node : nullptr);
+    }
+
+    std::vector<int> ids;
+    std::vector<bool> had_data;
+    std::vector<plist_t> nodes;
+};
+
 TEST_F(LeftPaneTest, NodeMenusOfferTheirExportCommand) {
     WriteFullDevice(AddDevice("full", "Full"));
     ASSERT_TRUE(Start());
     LeftPane* pane = wxGetApp().left_pane_;
-    ToolBar* tool_bar = wxGetApp().tool_bar_;
-    ASSERT_NE(tool_bar, nullptr);
-    const std::map<int, std::string> labels = {
-        {1, "Export All Music"},       {2, "Export All Movies"},
-        {3, "Export All TV Shows"},    {4, "Export All Podcasts"},
-        {5, "Export All Audiobooks"},  {6, "Export All Books"},
-        {7, "Export Selected Book"},   {8, "Export All Ringtones"},
-        {9, "Export All Playlists"},   {10, "Export Selected Playlist"},
-        {11, "Export All Voice Memos"}, {12, "Export All Camera Roll"},
-        {13, "Export All Photos"},
+    // The spy stands in for the tool bar while the menus are built; it has a frame of its
+    // own, since a tool bar puts its menu bar on its frame.
+    ToolBar* real_tool_bar = wxGetApp().tool_bar_;
+    auto* spy_frame = new wxFrame(nullptr, wxID_ANY, "spy");
+    auto* spy = new ExportCatalogSpy(spy_frame);
+    wxGetApp().tool_bar_ = spy;
+    struct Restore {
+        ToolBar* tool_bar;
+        wxFrame* frame;
+        ~Restore() {
+            wxGetApp().tool_bar_ = tool_bar;
+            frame->Destroy();
+        }
+    } restore{real_tool_bar, spy_frame};
+
+    // The node of each type, as the tree holds it; the right-click handler builds the menu
+    // from exactly these two fields.
+    const std::map<int, std::pair<std::string, std::string>> cases = {
+        {1, {"Music (3)", "Export All Music"}},
+        {2, {"Movies (1)", "Export All Movies"}},
+        {3, {"TV Shows (1)", "Export All TV Shows"}},
+        {4, {"Podcasts (1)", "Export All Podcasts"}},
+        {5, {"Audiobooks (1)", "Export All Audiobooks"}},
+        {6, {"Books (2)", "Export All Books"}},
+        {7, {"Non & Fiction (3)", "Export Selected Book"}},
+        {8, {"Ringtones (1)", "Export All Ringtones"}},
+        {9, {"Playlists (2)", "Export All Playlists"}},
+        {10, {"Quiet (2)", "Export Selected Playlist"}},
+        {11, {"Voice Memos (2)", "Export All Voice Memos"}},
+        {12, {"Camera Roll (3)", "Export All Camera Roll"}},
+        {13, {"Photos (2)", "Export All Photos"}},
     };
-    for (const auto& [type, label] : labels) {
-        SCOPED_TRACE(type);
-        std::unique_ptr<wxMenu> menu(pane->CreateNavigationPopupMenu(type, nullptr));
+    for (const auto& [type, node_and_label] : cases) {
+        const auto& [node_label, label] = node_and_label;
+        SCOPED_TRACE(node_label);
+        const wxTreeItemId node = FindNode(node_label);
+        ASSERT_TRUE(node.IsOk());
+        NavigationTreeCtrlData* data = Data(node);
+        ASSERT_EQ(data->catalog_type, type);
+        ASSERT_NE(data->list_node, nullptr);
+        std::unique_ptr<wxMenu> menu(pane->CreateNavigationPopupMenu(type, data->list_node));
         ASSERT_EQ(menu->GetMenuItemCount(), 1u);
         wxMenuItem* item = menu->FindItemByPosition(0);
         EXPECT_EQ(item->GetId(), 101 + type);
         EXPECT_EQ(Utf8(item->GetItemLabelText()), label);
+
+        // Choosing the item reaches the export command with the binding's user data: the
+        // right-clicked catalog or playlist for "Export Selected", none for the others.
+        spy->ids.clear();
+        spy->had_data.clear();
+        spy->nodes.clear();
+        wxCommandEvent chosen(wxEVT_MENU, 101 + type);
+        chosen.SetEventObject(menu.get());
+        menu->ProcessEvent(chosen);
+        ASSERT_EQ(spy->ids, std::vector<int>{101 + type});
+        const bool selected = type == 7 || type == 10;
+        EXPECT_EQ(spy->had_data[0], selected);
+        EXPECT_EQ(spy->nodes[0], selected ? data->list_node : nullptr);
+        // No other id reaches it.
+        wxCommandEvent other(wxEVT_MENU, 101 + type + 1);
+        menu->ProcessEvent(other);
+        EXPECT_EQ(spy->ids.size(), 1u);
+
         // Unbinding succeeds only for exactly this handler, sink and id.
-        EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, tool_bar, 101 + type,
-                                 101 + type));
+        EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog,
+                                 static_cast<ToolBar*>(spy), 101 + type, 101 + type));
     }
     for (int type : {0, 14, -1}) {
         std::unique_ptr<wxMenu> menu(pane->CreateNavigationPopupMenu(type, nullptr));
