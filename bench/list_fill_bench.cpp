@@ -4,7 +4,7 @@
 // ours:  the program's list class and fill functions;
 // floor: bare wxDataViewCtrls over minimal virtual list models doing the same work;
 // stock: wxDataViewListCtrl rows appended one by one (values from a hash set as in ours).
-// Prints one line per repeat and then the median in milliseconds.
+// Prints one line per repeat, the median in milliseconds and the peak resident memory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <plist/plist.h>
+#include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -79,12 +80,18 @@ struct Ours {
         parent->GetSizer()->Add(splitter, 1, wxEXPAND);
     }
 
+    // As the left pane does it: each list is emptied and filled inside one batch, so the
+    // model is reset once per list.
     void Choose(plist_t music, const wxBitmap& icon) {
-        list->DeleteAllItems();
-        content_fill::AppendContentRows(list, icon, content_fill::CategoryRows(music, 1));
+        {
+            RkDataViewListCtrl::Batch batch(list);
+            list->DeleteAllItems();
+            content_fill::AppendContentRows(list, icon, content_fill::CategoryRows(music, 1));
+        }
         copy.Clear();
         content_fill::SaveRows(list, copy);
         for (int i = 0; i < 3; ++i) {
+            RkDataViewListCtrl::Batch batch(filters[i]);
             filters[i]->DeleteAllItems();
             content_fill::FillFilterList(filters[i], list, 5 + i);
         }
@@ -339,6 +346,9 @@ int main(int argc, char** argv) {
     for (double t : times) std::printf("%s %d rows: %.1f ms\n", mode.c_str(), rows, t);
     std::sort(times.begin(), times.end());
     std::printf("%s median %.1f ms\n", mode.c_str(), times[times.size() / 2]);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s peak %ld MiB\n", mode.c_str(), usage.ru_maxrss / 1024);
     frame->Destroy();
     wxEntryCleanup();
     plist_free(music);
