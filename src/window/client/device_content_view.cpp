@@ -195,6 +195,8 @@ wxWindow* DeviceContentView::CreatePublicView() {
                      wxALIGN_LEFT);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPublicRightDown, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
+    list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_RIGHT_CLICK, &DeviceContentView::OnListContextMenu,
+               this);
 
     if (!splitter->IsSplit()) {
         splitter->SplitHorizontally(filter_panel, list, 0);
@@ -225,6 +227,8 @@ RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
     list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPictureRightDown, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
+    list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_RIGHT_CLICK, &DeviceContentView::OnListContextMenu,
+               this);
     return list;
 }
 
@@ -404,10 +408,11 @@ void DeviceContentView::OnPictureRightDown(wxMouseEvent& event) {
     PopupCheckMenu(static_cast<wxWindow*>(event.GetEventObject()), event.GetPosition());
 }
 
-// GTK's tree view turns a right-button press on its rows or on its empty area into this
-// event and consumes the press, so the right-button handlers above never see it; they
-// still get presses elsewhere on the control. Handled here, the press goes no further,
-// so one press opens one menu.
+// GTK's tree view turns a right-button press on its rows or on its empty area into a
+// context-menu event, and one on a column header into a header right click, and the
+// right-button handlers above never see those presses; they still get presses elsewhere
+// on the control. Handled here, the press goes no further, so one press opens one menu.
+// A header click carries no position: the menu then opens at the pointer.
 void DeviceContentView::OnListContextMenu(wxDataViewEvent& event) {
     auto* list = wxDynamicCast(event.GetEventObject(), wxWindow);
     if (list == nullptr) return;

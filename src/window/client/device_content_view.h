@@ -75,6 +75,7 @@ private:
     void OnPictureValueChanged(wxDataViewEvent& event);
     void OnPictureRightDown(wxMouseEvent& event);
     // Content and picture lists: a right press that the toolkit reports as a context menu
+    // or as a header right click
     void OnListContextMenu(wxDataViewEvent& event);
     // Icon views (305, 307)
     void OnPictureIconItemSelected(wxListEvent& event);

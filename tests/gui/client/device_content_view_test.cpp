@@ -268,8 +268,8 @@ TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
     EXPECT_EQ(CheckedRows(list), 2);
 }
 
-// Real right-button presses on the lists: each opens the check menu once, on a row and
-// on an empty list alike (the toolkit's tree view consumes the plain press).
+// Real right-button presses on the lists: each opens the check menu once, on a row, on a
+// header and on an empty list alike (the toolkit's tree view consumes the plain press).
 TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
     Parent()->Move(0, 0);
     std::vector<std::vector<wxString>> opened;
@@ -300,6 +300,10 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
         const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(2));
         return rect.GetPosition() + wxSize(5, rect.height / 2);
     };
+    auto on_header = [](RkDataViewListCtrl* list) {  // the header lies above the first row
+        const wxRect rect = list->GetItemRect(list->RowToItem(0), list->GetColumn(2));
+        return wxPoint(rect.x + 5, rect.y / 2);
+    };
 
     struct Case {
         int sub_view;
@@ -316,6 +320,8 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
         right_press(c.list, on_row(c.list, 2));
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], expected);
+        right_press(c.list, on_header(c.list));
+        ASSERT_EQ(opened.size(), 1u);
 
         c.list->DeleteAllItems();
         trovel::test::Pump(std::chrono::milliseconds(300));
