@@ -35,21 +35,18 @@ constexpr int kManyFiles = 2000;
 constexpr uint64_t kManyBytes = 500 * 1024;
 constexpr const char* kDeviceId = "bench";
 
-fs::path MediaOf(const fs::path& dir)
-{
+fs::path MediaOf(const fs::path& dir) {
     return dir / "root" / kDeviceId / "media";
 }
 
-std::string ManyName(int i)
-{
+std::string ManyName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "f%04d.bin", i);
     return name;
 }
 
 // Random bytes (nothing sparse or compressible), written in 1 MiB blocks.
-void WriteFile(const fs::path& file, uint64_t size, std::mt19937_64* random)
-{
+void WriteFile(const fs::path& file, uint64_t size, std::mt19937_64* random) {
     std::vector<uint64_t> block(128 * 1024);
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) {
@@ -57,9 +54,9 @@ void WriteFile(const fs::path& file, uint64_t size, std::mt19937_64* random)
         std::exit(1);
     }
     for (uint64_t done = 0; done < size;) {
-        for (uint64_t& word : block)
-            word = (*random)();
-        size_t n = static_cast<size_t>(std::min<uint64_t>(size - done, block.size() * sizeof(uint64_t)));
+        for (uint64_t& word : block) word = (*random)();
+        size_t n =
+            static_cast<size_t>(std::min<uint64_t>(size - done, block.size() * sizeof(uint64_t)));
         if (std::fwrite(block.data(), 1, n, out) != n) {
             std::perror(file.c_str());
             std::exit(1);
@@ -69,14 +66,12 @@ void WriteFile(const fs::path& file, uint64_t size, std::mt19937_64* random)
     std::fclose(out);
 }
 
-void Prepare(const fs::path& dir, bool big, bool many)
-{
+void Prepare(const fs::path& dir, bool big, bool many) {
     simdev::Root root(dir / "root");
     root.AddDevice(kDeviceId, simdev::TypicalInfo("Bench", "Pod"));
     fs::create_directories(dir / "db");
     std::mt19937_64 random(42);
-    if (big)
-        WriteFile(MediaOf(dir) / "big.bin", kBigBytes, &random);
+    if (big) WriteFile(MediaOf(dir) / "big.bin", kBigBytes, &random);
     if (many) {
         fs::create_directories(MediaOf(dir) / "many");
         for (int i = 0; i < kManyFiles; ++i)
@@ -84,14 +79,12 @@ void Prepare(const fs::path& dir, bool big, bool many)
     }
 }
 
-int Progress(uint64_t, uint64_t, uint8_t, void*)
-{
+int Progress(uint64_t, uint64_t, uint8_t, void*) {
     return 0;
 }
 
 // One export of the case into out (made fresh); false when a copy fails.
-bool Export(const fs::path& dir, bool big, const fs::path& out)
-{
+bool Export(const fs::path& dir, bool big, const fs::path& out) {
     setenv("HV_DEVICE_SIM_ROOT", (dir / "root").c_str(), 1);
     DeviceService service;
     Device* device = service.CreateDevice(kDeviceId);
@@ -103,45 +96,42 @@ bool Export(const fs::path& dir, bool big, const fs::path& out)
         fs::create_directories(out / "many");
         for (int i = 0; ok && i < kManyFiles; ++i) {
             std::string name = ManyName(i);
-            ok = device->ExportFile(("/many/" + name).c_str(), (out / "many" / name).c_str(), Progress) == 0;
+            ok = device->ExportFile(("/many/" + name).c_str(), (out / "many" / name).c_str(),
+                                    Progress) == 0;
         }
     }
     service.FreeDevice(device);
     return ok;
 }
 
-bool Copy(const fs::path& dir, bool big, const fs::path& out)
-{
+bool Copy(const fs::path& dir, bool big, const fs::path& out) {
     fs::create_directories(out);
     std::string source = (MediaOf(dir) / (big ? "big.bin" : "many")).string();
     std::string target = out.string() + "/";
-    std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-r"), source.data(), target.data(),
-                               nullptr};
+    std::vector<char*> argv = {const_cast<char*>("cp"), const_cast<char*>("-r"), source.data(),
+                               target.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
+    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Removes the output and lets the disk settle, so a run doesn't pay for the previous one's writeback.
-void Settle(const fs::path& out)
-{
+// Removes the output and lets the disk settle, so a run doesn't pay for the previous one's
+// writeback.
+void Settle(const fs::path& out) {
     fs::remove_all(out);
     sync();
 }
 
 template <typename Fn>
-double Seconds(Fn&& fn)
-{
+double Seconds(Fn&& fn) {
     auto start = std::chrono::steady_clock::now();
     if (!fn()) {
         std::fprintf(stderr, "copy failed\n");
@@ -150,8 +140,7 @@ double Seconds(Fn&& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RunCase(const fs::path& dir, bool big, int runs)
-{
+double RunCase(const fs::path& dir, bool big, int runs) {
     const char* label = big ? "one 1 GiB file" : "2000 files of 500 KiB";
     fs::path out = dir / "out";
     Settle(out);
@@ -166,7 +155,8 @@ double RunCase(const fs::path& dir, bool big, int runs)
         exports.push_back(e);
         copies.push_back(c);
         ratios.push_back(c / e);
-        std::printf("%s run %d: export %.3f s, cp %.3f s, ratio %.3f\n", label, run + 1, e, c, c / e);
+        std::printf("%s run %d: export %.3f s, cp %.3f s, ratio %.3f\n", label, run + 1, e, c,
+                    c / e);
     }
     double mib = (big ? kBigBytes : kManyFiles * kManyBytes) / (1024.0 * 1024.0);
     std::printf("%s: export %.0f MiB/s, cp %.0f MiB/s (medians)\n", label, mib / Median(exports),
@@ -178,8 +168,7 @@ double RunCase(const fs::path& dir, bool big, int runs)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--prepare") {
         Prepare(args[1], true, true);
@@ -202,7 +191,9 @@ int main(int argc, char** argv)
         else if (args[i] == "--keep")
             keep = true;
         else {
-            std::fprintf(stderr, "usage: export_bench [--case big|many|all] [--runs N] [--dir DIR] [--keep]\n");
+            std::fprintf(
+                stderr,
+                "usage: export_bench [--case big|many|all] [--runs N] [--dir DIR] [--keep]\n");
             return 2;
         }
     }
@@ -220,17 +211,14 @@ int main(int argc, char** argv)
     std::printf("preparing files under %s\n", dir.c_str());
     Prepare(dir, big, many);
     std::vector<double> ratios;
-    if (big)
-        ratios.push_back(RunCase(dir, true, runs));
-    if (many)
-        ratios.push_back(RunCase(dir, false, runs));
+    if (big) ratios.push_back(RunCase(dir, true, runs));
+    if (many) ratios.push_back(RunCase(dir, false, runs));
     if (!keep) {
         // Only what this program wrote: a given folder may hold other things.
-        for (const char* part : {"root", "db", "out"})
-            fs::remove_all(dir / part);
-        if (made_dir)
-            fs::remove(dir);
+        for (const char* part : {"root", "db", "out"}) fs::remove_all(dir / part);
+        if (made_dir) fs::remove(dir);
     }
-    std::printf("export/cp throughput ratio (worst case median): %.3f\n", *std::min_element(ratios.begin(), ratios.end()));
+    std::printf("export/cp throughput ratio (worst case median): %.3f\n",
+                *std::min_element(ratios.begin(), ratios.end()));
     return 0;
 }

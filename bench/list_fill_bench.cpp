@@ -134,7 +134,9 @@ public:
     std::vector<wxString> rows;
     unsigned int GetColumnCount() const override { return 1; }
     wxString GetColumnType(unsigned int) const override { return "string"; }
-    void GetValueByRow(wxVariant& v, unsigned int row, unsigned int) const override { v = rows[row]; }
+    void GetValueByRow(wxVariant& v, unsigned int row, unsigned int) const override {
+        v = rows[row];
+    }
     bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
 };
 
@@ -161,7 +163,8 @@ struct Floor {
         model->DecRef();
         list->AppendToggleColumn("", 0, wxDATAVIEW_CELL_ACTIVATABLE, 40);
         list->AppendBitmapColumn("Type", 1, wxDATAVIEW_CELL_INERT, 50);
-        for (int i = 1; i < 7; ++i) list->AppendTextColumn(kHeaders[i], i + 1, wxDATAVIEW_CELL_INERT, 100);
+        for (int i = 1; i < 7; ++i)
+            list->AppendTextColumn(kHeaders[i], i + 1, wxDATAVIEW_CELL_INERT, 100);
         splitter->SplitHorizontally(panel, list, 200);
         parent->GetSizer()->Add(splitter, 1, wxEXPAND);
     }
@@ -317,12 +320,17 @@ int main(int argc, char** argv) {
     std::string mode = "ours";
     int repeat = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--list")) list_file = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--mode")) mode = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--list"))
+            list_file = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--mode"))
+            mode = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--repeat"))
+            repeat = std::max(1, std::atoi(argv[i + 1]));
     }
     if (list_file == nullptr || (mode != "ours" && mode != "floor" && mode != "stock")) {
-        std::fprintf(stderr, "usage: list_fill_bench --list music.plist --mode ours|floor|stock [--repeat N]\n");
+        std::fprintf(
+            stderr,
+            "usage: list_fill_bench --list music.plist --mode ours|floor|stock [--repeat N]\n");
         return 2;
     }
     plist_t music = ReadList(list_file);

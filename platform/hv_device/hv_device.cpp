@@ -34,59 +34,48 @@ struct SimDevice {
 };
 static_assert(offsetof(SimDevice, table) == 0, "the table starts the object");
 
-SimDevice* Sim(HvPodDevice* device)
-{
+SimDevice* Sim(HvPodDevice* device) {
     return reinterpret_cast<SimDevice*>(device);
 }
 
-std::string SimRoot()
-{
+std::string SimRoot() {
     const char* root = std::getenv("HV_DEVICE_SIM_ROOT");
     return root ? std::string(root) : std::string();
 }
 
-bool Exists(const std::string& path)
-{
+bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
 
-bool DeviceGone(const SimDevice* sim)
-{
+bool DeviceGone(const SimDevice* sim) {
     return !IsDirectory(sim->folder);
 }
 
 // Parses an XML or binary property list; null when missing or unparsable.
-plist_t ReadPlistAt(int folder_fd, const std::string& path)
-{
+plist_t ReadPlistAt(int folder_fd, const std::string& path) {
     int fd = openat(folder_fd, path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     std::string data;
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (n < 0)
-                data.clear();
+            if (n < 0) data.clear();
             break;
         }
         data.append(buffer, static_cast<size_t>(n));
-        if (data.size() > UINT32_MAX)
-            break;
+        if (data.size() > UINT32_MAX) break;
     }
     close(fd);
-    if (data.empty() || data.size() > UINT32_MAX)
-        return nullptr;
+    if (data.empty() || data.size() > UINT32_MAX) return nullptr;
     plist_t node = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &node);
     return node;
 }
 
-plist_t ReadPlist(const std::string& path)
-{
+plist_t ReadPlist(const std::string& path) {
     return ReadPlistAt(AT_FDCWD, path);
 }
 
@@ -102,17 +91,19 @@ struct Controls {
 };
 
 // device_fd, when given, is the device folder opened as a path.
-Controls ReadControls(const SimDevice* sim, int device_fd = -1)
-{
+Controls ReadControls(const SimDevice* sim, int device_fd = -1) {
     Controls controls;
-    plist_t dict = device_fd >= 0 ? ReadPlistAt(device_fd, "sim.plist") : ReadPlist(sim->folder + "/sim.plist");
-    if (!dict)
-        return controls;
+    plist_t dict = device_fd >= 0 ? ReadPlistAt(device_fd, "sim.plist")
+                                  : ReadPlist(sim->folder + "/sim.plist");
+    if (!dict) return controls;
     if (plist_get_node_type(dict) == PLIST_DICT) {
         const std::pair<const char*, int64_t*> keys[] = {
-            {"InitResult", &controls.init_result},       {"InitDelayMs", &controls.init_delay_ms},
-            {"ListDelayMs", &controls.list_delay_ms},     {"ChunkBytes", &controls.chunk_bytes},
-            {"ChunkDelayMs", &controls.chunk_delay_ms},   {"FailAfterBytes", &controls.fail_after_bytes},
+            {"InitResult", &controls.init_result},
+            {"InitDelayMs", &controls.init_delay_ms},
+            {"ListDelayMs", &controls.list_delay_ms},
+            {"ChunkBytes", &controls.chunk_bytes},
+            {"ChunkDelayMs", &controls.chunk_delay_ms},
+            {"FailAfterBytes", &controls.fail_after_bytes},
         };
         for (const auto& [key, value] : keys) {
             plist_t node = plist_dict_get_item(dict, key);
@@ -127,52 +118,44 @@ Controls ReadControls(const SimDevice* sim, int device_fd = -1)
     return controls;
 }
 
-void SleepMs(int64_t ms)
-{
-    if (ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+void SleepMs(int64_t ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-CopyBudget BudgetOf(const SimDevice* sim, int device_fd = -1)
-{
+CopyBudget BudgetOf(const SimDevice* sim, int device_fd = -1) {
     Controls controls = ReadControls(sim, device_fd);
     CopyBudget budget;
-    budget.chunk_bytes =
-        controls.chunk_bytes > 0 ? static_cast<uint64_t>(controls.chunk_bytes) : hv_sim::kDefaultChunkBytes;
+    budget.chunk_bytes = controls.chunk_bytes > 0 ? static_cast<uint64_t>(controls.chunk_bytes)
+                                                  : hv_sim::kDefaultChunkBytes;
     budget.chunk_delay_ms = std::max<int64_t>(0, controls.chunk_delay_ms);
     budget.fail_after = controls.fail_after_bytes >= 0;
-    budget.fail_after_bytes = budget.fail_after ? static_cast<uint64_t>(controls.fail_after_bytes) : 0;
+    budget.fail_after_bytes =
+        budget.fail_after ? static_cast<uint64_t>(controls.fail_after_bytes) : 0;
     budget.device_folder = sim->folder;
     return budget;
 }
 
 // ---- service entries ----
 
-plist_t SimGetDeviceList()
-{
+plist_t SimGetDeviceList() {
     std::string root = SimRoot();
-    if (root.empty() || !IsDirectory(root))
-        return plist_new_array();
+    if (root.empty() || !IsDirectory(root)) return plist_new_array();
     std::string override_path = root + "/device-list.plist";
-    if (Exists(override_path))
-        return ReadPlist(override_path);
+    if (Exists(override_path)) return ReadPlist(override_path);
 
     std::vector<std::string> ids;
     if (DIR* dir = opendir(root.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
+            if (name == "." || name == "..") continue;
             std::string folder = root + "/" + name;
-            if (IsDirectory(folder) && Exists(folder + "/info.plist"))
-                ids.push_back(name);
+            if (IsDirectory(folder) && Exists(folder + "/info.plist")) ids.push_back(name);
         }
         closedir(dir);
     }
     std::sort(ids.begin(), ids.end());  // bytewise
     plist_t list = plist_new_array();
-    for (const std::string& id : ids)
-        plist_array_append_item(list, plist_new_string(id.c_str()));
+    for (const std::string& id : ids) plist_array_append_item(list, plist_new_string(id.c_str()));
     return list;
 }
 
@@ -197,10 +180,8 @@ constexpr char kPhotos[] = "photos";
 constexpr char kBooks[] = "books";
 constexpr char kCameraRoll[] = "camera-roll";
 
-HvPodDevice* SimCreateDevice(const char* id)
-{
-    if (!id)
-        return nullptr;
+HvPodDevice* SimCreateDevice(const char* id) {
+    if (!id) return nullptr;
     auto* sim = new SimDevice();
     sim->table = HvPodDevice{};
     sim->table.Init = SimInit;
@@ -219,69 +200,54 @@ HvPodDevice* SimCreateDevice(const char* id)
     sim->table.GetBookList = SimList<kBooks>;
     sim->table.GetCameraRollList = SimList<kCameraRoll>;
     std::string root = SimRoot();
-    if (!root.empty() && hv_sim::IsSafeName(id))
-        sim->folder = root + "/" + id;
+    if (!root.empty() && hv_sim::IsSafeName(id)) sim->folder = root + "/" + id;
     return &sim->table;
 }
 
-void SimFreeDevice(HvPodDevice* device)
-{
+void SimFreeDevice(HvPodDevice* device) {
     delete Sim(device);
 }
 
 // ---- device entries ----
 
-int SimInit(HvPodDevice* device, const char* database_folder)
-{
+int SimInit(HvPodDevice* device, const char* database_folder) {
     SimDevice* sim = Sim(device);
     sim->opened = false;
-    if (DeviceGone(sim))
-        return 3;
+    if (DeviceGone(sim)) return 3;
     Controls controls = ReadControls(sim);
     SleepMs(controls.init_delay_ms);
-    if (DeviceGone(sim))
-        return 3;
-    if (controls.init_result != 0)
-        return static_cast<int>(controls.init_result);
-    if (!database_folder || !IsDirectory(database_folder))
-        return 1;
+    if (DeviceGone(sim)) return 3;
+    if (controls.init_result != 0) return static_cast<int>(controls.init_result);
+    if (!database_folder || !IsDirectory(database_folder)) return 1;
     sim->opened = true;
     return 0;
 }
 
-plist_t ReadDeviceFile(SimDevice* sim, const std::string& relative)
-{
-    if (!sim->opened || DeviceGone(sim))
-        return nullptr;
+plist_t ReadDeviceFile(SimDevice* sim, const std::string& relative) {
+    if (!sim->opened || DeviceGone(sim)) return nullptr;
     SleepMs(ReadControls(sim).list_delay_ms);
     return ReadPlist(sim->folder + "/" + relative);
 }
 
-plist_t SimGetInfo(HvPodDevice* device)
-{
+plist_t SimGetInfo(HvPodDevice* device) {
     return ReadDeviceFile(Sim(device), "info.plist");
 }
 
 template <const char* kFile>
-plist_t SimList(HvPodDevice* device, uint32_t, uint32_t)
-{
+plist_t SimList(HvPodDevice* device, uint32_t, uint32_t) {
     return ReadDeviceFile(Sim(device), std::string("lists/") + kFile + ".plist");
 }
 
-plist_t SimPhotoList(HvPodDevice* device)
-{
+plist_t SimPhotoList(HvPodDevice* device) {
     return SimList<kPhotos>(device, 0, 0);
 }
 
-int SimExportFile(HvPodDevice* device, const char* src, const char* dst, HvExportFileCallback cb)
-{
+int SimExportFile(HvPodDevice* device, const char* src, const char* dst, HvExportFileCallback cb) {
     SimDevice* sim = Sim(device);
-    if (sim->folder.empty())
-        return 3;
+    if (sim->folder.empty()) return 3;
     // One open of the device folder serves the controls and the file: fewer path walks per file.
     int device_fd = open(sim->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (device_fd < 0)
-        return 3;
+    if (device_fd < 0) return 3;
     if (!src || !dst || !*dst) {
         close(device_fd);
         return 1;
@@ -289,18 +255,14 @@ int SimExportFile(HvPodDevice* device, const char* src, const char* dst, HvExpor
     CopyBudget budget = BudgetOf(sim, device_fd);
     int source = hv_sim::OpenDeviceFile(device_fd, sim->folder + "/media", src);
     close(device_fd);
-    if (source < 0)
-        return DeviceGone(sim) ? 3 : 1;
+    if (source < 0) return DeviceGone(sim) ? 3 : 1;
     return hv_sim::CopyOpenFile(source, dst, cb, &budget);
 }
 
-int SimExportDirectory(HvPodDevice* device, const char* src, const char* dst)
-{
+int SimExportDirectory(HvPodDevice* device, const char* src, const char* dst) {
     SimDevice* sim = Sim(device);
-    if (DeviceGone(sim))
-        return 3;
-    if (!src || !dst || !*dst)
-        return 1;
+    if (DeviceGone(sim)) return 3;
+    if (!src || !dst || !*dst) return 1;
     std::string source;
     if (!hv_sim::ResolveDevicePath(sim->folder + "/media", src, &source) || !IsDirectory(source))
         return 1;
@@ -317,12 +279,10 @@ constinit HvPodDeviceService g_service = {
 
 }  // namespace
 
-extern "C" HvPodDeviceService* CreatePodDeviceService(void)
-{
+extern "C" HvPodDeviceService* CreatePodDeviceService(void) {
     return &g_service;
 }
 
-extern "C" void FreePodDeviceService(HvPodDeviceService*)
-{
+extern "C" void FreePodDeviceService(HvPodDeviceService*) {
     // The table is static: nothing to give back, and foreign tables are left alone.
 }

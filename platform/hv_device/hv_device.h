@@ -20,24 +20,31 @@ typedef int (*HvExportFileCallback)(uint64_t total, uint64_t done, uint8_t finis
 typedef struct HvPodDevice HvPodDevice;
 
 /** One device. Entry n is the n-th pointer-sized word; the library's own state follows the table.
- *  Every path and id is UTF-8 (device paths are relative to the device's media, "/" or "\" separated). */
+ *  Every path and id is UTF-8 (device paths are relative to the device's media, "/" or "\"
+ * separated). */
 struct HvPodDevice {
     void* reserved0;
     void* reserved1;
     void* reserved2;
     void* reserved3;
-    /** 4: opens the device with a local database folder: 0 success, 3 no device, 4 passcode lock, else failure. */
+    /** 4: opens the device with a local database folder: 0 success, 3 no device, 4 passcode lock,
+     * else failure. */
     int (*Init)(HvPodDevice* device, const char* database_folder);
-    /** 5: the information dictionary, a new tree the caller frees; NULL before a successful Init. */
+    /** 5: the information dictionary, a new tree the caller frees; NULL before a successful Init.
+     */
     plist_t (*GetInfo)(HvPodDevice* device);
-    /** 6: copies a device file to a local path: 0 done, -1 stopped by the callback, 3 device gone, 1 other failure. */
-    int (*ExportFile)(HvPodDevice* device, const char* src, const char* dst, HvExportFileCallback cb);
+    /** 6: copies a device file to a local path: 0 done, -1 stopped by the callback, 3 device gone,
+     * 1 other failure. */
+    int (*ExportFile)(HvPodDevice* device, const char* src, const char* dst,
+                      HvExportFileCallback cb);
     void* reserved7;
-    /** 8: copies the contents of a device folder into a local folder (made when missing): 0, 3 or 1 as above. */
+    /** 8: copies the contents of a device folder into a local folder (made when missing): 0, 3 or 1
+     * as above. */
     int (*ExportDirectory)(HvPodDevice* device, const char* src, const char* dst);
     void* reserved9;
     void* reserved10;
-    /* 11 to 21: the content lists, each a new tree the caller frees; NULL before Init or when missing. */
+    /* 11 to 21: the content lists, each a new tree the caller frees; NULL before Init or when
+     * missing. */
     plist_t (*GetMusicList)(HvPodDevice* device, uint32_t a, uint32_t b);
     plist_t (*GetPlaylistList)(HvPodDevice* device, uint32_t a, uint32_t b);
     plist_t (*GetMovieList)(HvPodDevice* device, uint32_t a, uint32_t b);
@@ -75,8 +82,9 @@ void FreePodDeviceService(HvPodDeviceService* service);
 #endif
 
 /* The positions are the contract: check every named entry. */
-#define HV_DEVICE_CHECK_ENTRY(type, member, n) \
-    HV_DEVICE_STATIC_ASSERT(offsetof(type, member) == (n) * sizeof(void*), #member " must be entry " #n)
+#define HV_DEVICE_CHECK_ENTRY(type, member, n)                             \
+    HV_DEVICE_STATIC_ASSERT(offsetof(type, member) == (n) * sizeof(void*), \
+                            #member " must be entry " #n)
 
 HV_DEVICE_CHECK_ENTRY(HvPodDeviceService, GetDeviceList, 0);
 HV_DEVICE_CHECK_ENTRY(HvPodDeviceService, CreateDevice, 1);
@@ -97,7 +105,8 @@ HV_DEVICE_CHECK_ENTRY(HvPodDevice, GetPhotoList, 19);
 HV_DEVICE_CHECK_ENTRY(HvPodDevice, GetBookList, 20);
 HV_DEVICE_CHECK_ENTRY(HvPodDevice, GetCameraRollList, 21);
 HV_DEVICE_STATIC_ASSERT(sizeof(HvPodDevice) == 22 * sizeof(void*), "device table has 22 entries");
-HV_DEVICE_STATIC_ASSERT(sizeof(HvPodDeviceService) == 3 * sizeof(void*), "service table has 3 entries");
+HV_DEVICE_STATIC_ASSERT(sizeof(HvPodDeviceService) == 3 * sizeof(void*),
+                        "service table has 3 entries");
 HV_DEVICE_STATIC_ASSERT(sizeof(void (*)(void)) == sizeof(void*), "entries are pointer-sized words");
 
 #undef HV_DEVICE_CHECK_ENTRY

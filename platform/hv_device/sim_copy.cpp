@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <thread>
 #include <vector>
@@ -30,23 +30,18 @@ constexpr int kFailed = 1;
 constexpr int kGone = 3;
 
 // What a failed read on the device side means: the device is gone when its folder is.
-int ReadFailure(const CopyBudget* budget)
-{
+int ReadFailure(const CopyBudget* budget) {
     return IsDirectory(budget->device_folder) ? kFailed : kGone;
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
-std::string TemporaryName(const std::string& folder)
-{
+std::string TemporaryName(const std::string& folder) {
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937_64 random = [] {
         uint64_t seed = 0;
@@ -56,14 +51,12 @@ std::string TemporaryName(const std::string& folder)
     }();
     uint64_t bits = random();
     std::string name = folder + "/.hv-export-";
-    for (int i = 0; i < 12; ++i, bits /= 36)
-        name += kDigits[bits % 36];
+    for (int i = 0; i < 12; ++i, bits /= 36) name += kDigits[bits % 36];
     return name;
 }
 
 // A new file with a unique name in folder; the mode follows the umask like any new file.
-int CreateTemporary(const std::string& folder, std::string* path)
-{
+int CreateTemporary(const std::string& folder, std::string* path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);
         int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -71,37 +64,30 @@ int CreateTemporary(const std::string& folder, std::string* path)
             *path = name;
             return fd;
         }
-        if (errno != EEXIST)
-            return -1;
+        if (errno != EEXIST) return -1;
     }
     return -1;
 }
 
 // An unnamed file (O_TMPFILE) gets its name through /proc/self/fd; without /proc it can't.
-bool CanNameUnnamedFiles()
-{
+bool CanNameUnnamedFiles() {
     static const bool usable = access("/proc/self/fd", X_OK) == 0;
     return usable;
 }
 
 // Gives the unnamed file out the name dst: linked when dst is new, else linked under a
 // temporary name and renamed over dst, so dst is never missing or partial meanwhile.
-bool PlaceUnnamed(int out, const std::string& folder, const std::string& dst)
-{
+bool PlaceUnnamed(int out, const std::string& folder, const std::string& dst) {
     std::string self = "/proc/self/fd/" + std::to_string(out);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST)
-                continue;
+            if (errno == EEXIST) continue;
             return false;
         }
-        if (rename(name.c_str(), dst.c_str()) == 0)
-            return true;
+        if (rename(name.c_str(), dst.c_str()) == 0) return true;
         unlink(name.c_str());
         return false;
     }
@@ -109,8 +95,8 @@ bool PlaceUnnamed(int out, const std::string& folder, const std::string& dst)
 }
 
 // Copies exactly length bytes from the given offsets; false on an error or an early end.
-bool CopyRange(int in, int out, uint64_t offset, uint64_t length, bool* kernel_copy, std::vector<char>* buffer)
-{
+bool CopyRange(int in, int out, uint64_t offset, uint64_t length, bool* kernel_copy,
+               std::vector<char>* buffer) {
     off_t in_offset = static_cast<off_t>(offset);
     off_t out_offset = static_cast<off_t>(offset);
     while (length > 0 && *kernel_copy) {
@@ -119,30 +105,24 @@ bool CopyRange(int in, int out, uint64_t offset, uint64_t length, bool* kernel_c
             length -= static_cast<uint64_t>(n);
             continue;
         }
-        if (n == 0)
-            return false;  // the source ended early
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF &&
-            errno != EPERM)
+        if (n == 0) return false;  // the source ended early
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+            errno != EBADF && errno != EPERM)
             return false;
         *kernel_copy = false;
     }
     while (length > 0) {
-        if (buffer->empty())
-            buffer->resize(256 * 1024);
+        if (buffer->empty()) buffer->resize(256 * 1024);
         size_t want = static_cast<size_t>(std::min<uint64_t>(length, buffer->size()));
         ssize_t n = pread(in, buffer->data(), want, in_offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         for (ssize_t written = 0; written < n;) {
-            ssize_t w = pwrite(out, buffer->data() + written, static_cast<size_t>(n - written), out_offset);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
+            ssize_t w =
+                pwrite(out, buffer->data() + written, static_cast<size_t>(n - written), out_offset);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
             written += w;
             out_offset += w;
         }
@@ -153,8 +133,7 @@ bool CopyRange(int in, int out, uint64_t offset, uint64_t length, bool* kernel_c
 }
 
 // Copies the whole source into the open target, calling cb between chunks.
-int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBudget* budget)
-{
+int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBudget* budget) {
     bool kernel_copy = budget->kernel_copy;
     std::vector<char> buffer;
     uint64_t done = 0;
@@ -163,28 +142,23 @@ int CopyChunks(int in, int out, uint64_t total, HvExportFileCallback cb, CopyBud
         bool unplug = budget->fail_after && budget->copied + n > budget->fail_after_bytes;
         if (unplug)
             n = budget->fail_after_bytes - std::min(budget->copied, budget->fail_after_bytes);
-        if (n > 0 && !CopyRange(in, out, done, n, &kernel_copy, &buffer))
-            return kFailed;
+        if (n > 0 && !CopyRange(in, out, done, n, &kernel_copy, &buffer)) return kFailed;
         done += n;
         budget->copied += n;
-        if (unplug || (done < total && !IsDirectory(budget->device_folder)))
-            return kGone;
+        if (unplug || (done < total && !IsDirectory(budget->device_folder))) return kGone;
         if (budget->chunk_delay_ms > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(budget->chunk_delay_ms));
-        if (done < total && cb && cb(total, done, 0, nullptr) == -1)
-            return kStopped;
+        if (done < total && cb && cb(total, done, 0, nullptr) == -1) return kStopped;
     }
     return kDone;
 }
 
-bool IsInside(const std::string& path, const std::string& folder)
-{
+bool IsInside(const std::string& path, const std::string& folder) {
     return path.empty() || path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
 }
 
 // Removes what a failed folder copy made, deepest first.
-void RemoveMade(const std::vector<std::pair<std::string, bool>>& made)
-{
+void RemoveMade(const std::vector<std::pair<std::string, bool>>& made) {
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         if (it->second)
             rmdir(it->first.c_str());
@@ -194,16 +168,13 @@ void RemoveMade(const std::vector<std::pair<std::string, bool>>& made)
 }
 
 int CopyTreeInto(const std::string& source, const std::string& dst, CopyBudget* budget,
-                 std::vector<std::pair<std::string, bool>>* made)
-{
+                 std::vector<std::pair<std::string, bool>>* made) {
     DIR* dir = opendir(source.c_str());
-    if (!dir)
-        return ReadFailure(budget);
+    if (!dir) return ReadFailure(budget);
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        if (name != "." && name != "..") names.push_back(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
@@ -212,29 +183,24 @@ int CopyTreeInto(const std::string& source, const std::string& dst, CopyBudget* 
         std::string from = source + "/" + name;
         std::string to = dst + "/" + name;
         struct stat st;
-        if (lstat(from.c_str(), &st) != 0)
-            return ReadFailure(budget);
+        if (lstat(from.c_str(), &st) != 0) return ReadFailure(budget);
         if (S_ISDIR(st.st_mode)) {
             struct stat existing;
             if (lstat(to.c_str(), &existing) == 0) {
-                if (!S_ISDIR(existing.st_mode))
-                    return kFailed;
+                if (!S_ISDIR(existing.st_mode)) return kFailed;
             } else if (mkdir(to.c_str(), 0777) == 0) {
                 made->emplace_back(to, true);
             } else {
                 return kFailed;
             }
             int result = CopyTreeInto(from, to, budget, made);
-            if (result != kDone)
-                return result;
+            if (result != kDone) return result;
         } else if (S_ISREG(st.st_mode)) {
             struct stat existing;
             bool existed = lstat(to.c_str(), &existing) == 0;
             int result = CopyFileAtomically(from, to, nullptr, budget);
-            if (result != kDone)
-                return result;
-            if (!existed)
-                made->emplace_back(to, false);
+            if (result != kDone) return result;
+            if (!existed) made->emplace_back(to, false);
         }
         // Links, devices and pipes are not device content: skipped.
     }
@@ -244,16 +210,13 @@ int CopyTreeInto(const std::string& source, const std::string& dst, CopyBudget* 
 }  // namespace
 
 int CopyFileAtomically(const std::string& source, const std::string& dst, HvExportFileCallback cb,
-                       CopyBudget* budget)
-{
+                       CopyBudget* budget) {
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return ReadFailure(budget);
+    if (in < 0) return ReadFailure(budget);
     return CopyOpenFile(in, dst, cb, budget);
 }
 
-int CopyOpenFile(int in, const std::string& dst, HvExportFileCallback cb, CopyBudget* budget)
-{
+int CopyOpenFile(int in, const std::string& dst, HvExportFileCallback cb, CopyBudget* budget) {
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
@@ -263,10 +226,11 @@ int CopyOpenFile(int in, const std::string& dst, HvExportFileCallback cb, CopyBu
     // (nothing to clean up, even after a crash), else into a named temporary file there.
     const std::string folder = FolderOf(dst);
     std::string temporary;
-    int out = budget->unnamed_temporary && CanNameUnnamedFiles() ? open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    int out = budget->unnamed_temporary && CanNameUnnamedFiles()
+                  ? open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                  : -1;
     const bool unnamed = out >= 0;
-    if (!unnamed)
-        out = CreateTemporary(folder, &temporary);
+    if (!unnamed) out = CreateTemporary(folder, &temporary);
     if (out < 0) {
         close(in);
         return kFailed;
@@ -275,31 +239,23 @@ int CopyOpenFile(int in, const std::string& dst, HvExportFileCallback cb, CopyBu
     int result = CopyChunks(in, out, total, cb, budget);
     close(in);
     if (unnamed) {
-        if (result == kDone && !PlaceUnnamed(out, folder, dst))
-            result = kFailed;
+        if (result == kDone && !PlaceUnnamed(out, folder, dst)) result = kFailed;
         close(out);
     } else {
-        if (close(out) != 0 && result == kDone)
-            result = kFailed;
-        if (result == kDone && rename(temporary.c_str(), dst.c_str()) != 0)
-            result = kFailed;
-        if (result != kDone)
-            unlink(temporary.c_str());
+        if (close(out) != 0 && result == kDone) result = kFailed;
+        if (result == kDone && rename(temporary.c_str(), dst.c_str()) != 0) result = kFailed;
+        if (result != kDone) unlink(temporary.c_str());
     }
-    if (result != kDone)
-        return result;
-    if (cb)
-        cb(total, total, 1, nullptr);
+    if (result != kDone) return result;
+    if (cb) cb(total, total, 1, nullptr);
     return kDone;
 }
 
-int CopyTree(const std::string& source, const std::string& dst, CopyBudget* budget)
-{
+int CopyTree(const std::string& source, const std::string& dst, CopyBudget* budget) {
     std::vector<std::pair<std::string, bool>> made;
     struct stat st;
     if (stat(dst.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode))
-            return kFailed;
+        if (!S_ISDIR(st.st_mode)) return kFailed;
     } else if (mkdir(dst.c_str(), 0777) == 0) {
         made.emplace_back(dst, true);
     } else {
@@ -311,8 +267,7 @@ int CopyTree(const std::string& source, const std::string& dst, CopyBudget* budg
         return kFailed;
     }
     int result = CopyTreeInto(source, dst, budget, &made);
-    if (result != kDone)
-        RemoveMade(made);
+    if (result != kDone) RemoveMade(made);
     return result;
 }
 

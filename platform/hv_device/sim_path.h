@@ -12,12 +12,15 @@ bool IsDirectory(const std::string& path);
 /// The absolute path with every symlink resolved; empty when it does not exist.
 std::string RealPath(const std::string& path);
 
-/// True when the id can be used as one folder name as it is (no separators, no dots-only names, no control bytes).
+/// True when the id can be used as one folder name as it is (no separators, no dots-only names, no
+/// control bytes).
 bool IsSafeName(const std::string& id);
 
-/// Resolves a device path ("/" or "\" separated, leading "/" optional) inside media; false when it holds a ".."
-/// component, does not exist or resolves (symlinks included) outside media, or when media itself is a symlink.
-bool ResolveDevicePath(const std::string& media, const std::string& device_path, std::string* resolved);
+/// Resolves a device path ("/" or "\" separated, leading "/" optional) inside media; false when it
+/// holds a ".." component, does not exist or resolves (symlinks included) outside media, or when
+/// media itself is a symlink.
+bool ResolveDevicePath(const std::string& media, const std::string& device_path,
+                       std::string* resolved);
 
 /// Opens the device file for reading under the same rules; -1 when refused or missing.
 /// device_fd is the device folder (opened as a path), media the path of its media folder.

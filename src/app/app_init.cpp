@@ -34,11 +34,10 @@ void RkInstallDiagnostics() {
     delete wxLog::SetActiveTarget(new wxLogStderr);
 }
 
-void RkLogAssertFailure(const wxString& file, int line, const wxString& func,
-                        const wxString& cond, const wxString& msg) {
-    std::fprintf(stderr, "%s:%d: %s():%s failed%s%s\n",
-                 static_cast<const char*>(file.utf8_str()), line,
-                 static_cast<const char*>(func.utf8_str()),
+void RkLogAssertFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg) {
+    std::fprintf(stderr, "%s:%d: %s():%s failed%s%s\n", static_cast<const char*>(file.utf8_str()),
+                 line, static_cast<const char*>(func.utf8_str()),
                  static_cast<const char*>(cond.utf8_str()), msg.empty() ? "" : ": ",
                  static_cast<const char*>(msg.utf8_str()));
 }

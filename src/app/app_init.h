@@ -10,8 +10,8 @@ void InitMacAppConfig();
 void RkInstallDiagnostics();
 /// Writes a failed assertion to standard error ("file:line: func():cond failed"); the
 /// operation then goes on.
-void RkLogAssertFailure(const wxString& file, int line, const wxString& func,
-                        const wxString& cond, const wxString& msg);
+void RkLogAssertFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg);
 /// Registers the zip-archive file-system handler and the PNG and JPEG image handlers
 /// (once per process).
 void RkRegisterHandlers();

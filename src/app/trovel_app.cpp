@@ -13,9 +13,11 @@
 
 wxIMPLEMENT_APP_NO_MAIN(TrovelApp);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TrovelApp, wxApp)
     EVT_TIMER(0, TrovelApp::OnShowFrame)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 TrovelApp::TrovelApp() : timer_(this, 0) {}
 

@@ -12,10 +12,12 @@
 #include "window/client/status_bar.h"
 #include "window/tool/tool_bar.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TrovelFrame, wxFrame)
     EVT_CLOSE(                      TrovelFrame::OnClose)
     EVT_THREAD(ids::kSafeClose,     TrovelFrame::OnSafeClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 
@@ -30,9 +32,9 @@ TrovelFrame::TrovelFrame(wxWindow* parent, int id, const wxString& title, const 
     TrovelApp& app = wxGetApp();
     auto* sizer = new wxGridBagSizer(0, 0);
 
-    app.tool_bar_ = new ToolBar(
-        ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG), this,
-        wxID_ANY, wxDefaultPosition, wxSize(-1, kToolBarHeight));
+    app.tool_bar_ =
+        new ToolBar(ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG),
+                    this, wxID_ANY, wxDefaultPosition, wxSize(-1, kToolBarHeight));
     sizer->Add(app.tool_bar_, wxGBPosition(0, 0), wxGBSpan(1, 1), wxEXPAND, 0);
 
     auto* client = new Client(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "splitter");

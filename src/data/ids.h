@@ -59,10 +59,10 @@ enum ThreadEvent : int {
     kDetectionFinished = 204,      // detection -> left pane, no wait
     kNextCameraRollPicture = 205,  // camera-roll loader -> left pane
     kCameraRollThumbnail = 206,
-    kNextPhotoPicture = 207,       // photo loader -> left pane
+    kNextPhotoPicture = 207,  // photo loader -> left pane
     kPhotoThumbnail = 208,
-    kDetectionWarning = 209,       // detection -> left pane, no wait: a device failed to open
-    kSafeClose = 700,              // detection -> main frame, no wait
+    kDetectionWarning = 209,  // detection -> left pane, no wait: a device failed to open
+    kSafeClose = 700,         // detection -> main frame, no wait
 };
 
 }  // namespace ids

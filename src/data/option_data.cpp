@@ -91,8 +91,9 @@ void OptionData::FillOptionConfigFromFile() {
     gchar* contents = nullptr;
     gsize length = 0;
     plist_t root = nullptr;
-    if (g_file_test(path, G_FILE_TEST_EXISTS) && g_file_get_contents(path, &contents, &length, nullptr) &&
-        length > 0 && length <= G_MAXUINT32) {
+    if (g_file_test(path, G_FILE_TEST_EXISTS) &&
+        g_file_get_contents(path, &contents, &length, nullptr) && length > 0 &&
+        length <= G_MAXUINT32) {
         plist_from_xml(contents, static_cast<uint32_t>(length), &root);
     }
     g_free(contents);
@@ -101,7 +102,8 @@ void OptionData::FillOptionConfigFromFile() {
 
     ReadBool(root, kSelectFolderKey, &data_.select_folder);
     ReadBool(root, kShowFinishedKey, &data_.show_finished);
-    if (plist_t node = Lookup(root, kCopyRuleKey); node && plist_get_node_type(node) == PLIST_UINT) {
+    if (plist_t node = Lookup(root, kCopyRuleKey);
+        node && plist_get_node_type(node) == PLIST_UINT) {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
         // The low 32 bits, as written (a negative rule is stored widened with its sign).
@@ -115,8 +117,9 @@ bool OptionData::SaveOptionConfigToFile() {
     plist_t root = plist_new_dict();
     plist_dict_set_item(root, kSelectFolderKey, plist_new_bool(data_.select_folder));
     plist_dict_set_item(root, kShowFinishedKey, plist_new_bool(data_.show_finished));
-    plist_dict_set_item(root, kCopyRuleKey,
-                        plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(data_.copy_rule))));
+    plist_dict_set_item(
+        root, kCopyRuleKey,
+        plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(data_.copy_rule))));
     for (const FolderEntry& entry : kFolders)
         plist_dict_set_item(root, entry.key, plist_new_string((data_.*entry.field).utf8_str()));
 

@@ -8,7 +8,8 @@
 
 struct HvPodDevice;
 
-/// Copy progress (total bytes, bytes done, 1 on the last call, user pointer): return -1 to stop, 0 to go on.
+/// Copy progress (total bytes, bytes done, 1 on the last call, user pointer): return -1 to stop, 0
+/// to go on.
 using ExportFileCallback = int (*)(uint64_t total, uint64_t done, uint8_t finished, void* user);
 
 class DeviceService;
@@ -19,13 +20,16 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    /// Opens the device with the local database folder (UTF-8): 0 success, 3 no device, 4 passcode lock, else failure.
+    /// Opens the device with the local database folder (UTF-8): 0 success, 3 no device, 4 passcode
+    /// lock, else failure.
     int Init(const char* folder);
     /// The information dictionary; a new tree the caller frees, or null.
     plist_t GetInfo();
-    /// Copies the device file src to the local file dst (both UTF-8); cb may be null. Returns the library's result.
+    /// Copies the device file src to the local file dst (both UTF-8); cb may be null. Returns the
+    /// library's result.
     int ExportFile(const char* src, const char* dst, ExportFileCallback cb);
-    /// Copies the device folder src into the local folder dst (both UTF-8). Returns the library's result.
+    /// Copies the device folder src into the local folder dst (both UTF-8). Returns the library's
+    /// result.
     int ExportDirectory(const char* src, const char* dst);
 
     /// The content lists; each a new tree the caller frees, or null. Callers pass (0, 0).

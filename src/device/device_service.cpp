@@ -8,34 +8,24 @@ DeviceService::DeviceService() : svc(CreatePodDeviceService()) {}
 
 DeviceService::DeviceService(HvPodDeviceService* table) : svc(table) {}
 
-DeviceService::~DeviceService()
-{
-    if (svc)
-        FreePodDeviceService(svc);
+DeviceService::~DeviceService() {
+    if (svc) FreePodDeviceService(svc);
 }
 
-plist_t DeviceService::GetDeviceList()
-{
-    if (!svc || !svc->GetDeviceList)
-        return nullptr;
+plist_t DeviceService::GetDeviceList() {
+    if (!svc || !svc->GetDeviceList) return nullptr;
     return svc->GetDeviceList();
 }
 
-Device* DeviceService::CreateDevice(const char* id)
-{
-    if (!svc || !svc->CreateDevice)
-        return nullptr;
+Device* DeviceService::CreateDevice(const char* id) {
+    if (!svc || !svc->CreateDevice) return nullptr;
     HvPodDevice* object = svc->CreateDevice(id);
-    if (!object)
-        return nullptr;
+    if (!object) return nullptr;
     return new Device(object);
 }
 
-void DeviceService::FreeDevice(Device* device)
-{
-    if (!device)
-        return;
-    if (svc && svc->FreeDevice)
-        svc->FreeDevice(device->impl);
+void DeviceService::FreeDevice(Device* device) {
+    if (!device) return;
+    if (svc && svc->FreeDevice) svc->FreeDevice(device->impl);
     delete device;
 }

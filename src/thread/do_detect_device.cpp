@@ -36,11 +36,11 @@ void ReleaseDevices(CurrentDeviceList& list) {
         DeviceContext& slot = list.devices[i];
         AppData::device_service_.FreeDevice(slot.device);
         if (slot.connected) {
-            for (plist_t* node : {&slot.info, &slot.music_list, &slot.movie_list,
-                                  &slot.tv_show_list, &slot.podcast_list, &slot.audiobook_list,
-                                  &slot.book_list, &slot.ringtone_list, &slot.playlist_list,
-                                  &slot.voice_memo_list, &slot.camera_roll_list,
-                                  &slot.photo_list}) {
+            for (plist_t* node :
+                 {&slot.info, &slot.music_list, &slot.movie_list, &slot.tv_show_list,
+                  &slot.podcast_list, &slot.audiobook_list, &slot.book_list, &slot.ringtone_list,
+                  &slot.playlist_list, &slot.voice_memo_list, &slot.camera_roll_list,
+                  &slot.photo_list}) {
                 if (*node) plist_free(*node);
             }
         }
@@ -80,12 +80,9 @@ wxString StringOf(plist_t node) {
 // What the user is told for a result of Device::Init other than 0.
 wxString FailureText(int init_result) {
     switch (init_result) {
-        case 4:
-            return "Device is protected by passcode,unlock it first.";
-        case 3:
-            return "No device detected, try to connect it.";
-        default:
-            return "Device connect failed.";
+    case 4: return "Device is protected by passcode,unlock it first.";
+    case 3: return "No device detected, try to connect it.";
+    default: return "Device connect failed.";
     }
 }
 
@@ -116,7 +113,7 @@ void OpenDevice(DeviceContext& slot, const std::string& raw, const wxString& id)
                        ? plist_dict_get_item(slot.info, "DeviceName")
                        : nullptr;
     slot.name = name && plist_get_node_type(name) == PLIST_STRING ? StringOf(name)
-                                                                   : wxString("Unknown Device");
+                                                                  : wxString("Unknown Device");
     slot.music_list = device.GetMusicList(0, 0);
     slot.movie_list = device.GetMovieList(0, 0);
     slot.tv_show_list = device.GetTVShowList(0, 0);

@@ -61,7 +61,8 @@ void HandOff::SetShutdownPollForTesting(long ms) {
 
 HandOffReply::HandOffReply(wxMutex& mutex, wxCondition& cond, const wxThreadEvent& event)
     : mutex_(mutex), cond_(cond) {
-    if (const auto* hand_off = dynamic_cast<const HandOffEvent*>(&event)) ticket_ = hand_off->ticket();
+    if (const auto* hand_off = dynamic_cast<const HandOffEvent*>(&event))
+        ticket_ = hand_off->ticket();
     mutex_.Lock();
 }
 

@@ -31,7 +31,8 @@ gunichar* CodePoints(const char* utf8, glong* length) {
     *length = CountChars(utf8);
     gunichar* values = static_cast<gunichar*>(g_malloc0(sizeof(gunichar) * (*length + 1)));
     glong i = 0;
-    for (const char* p = utf8; *p; p = g_utf8_find_next_char(p, nullptr)) values[i++] = g_utf8_get_char(p);
+    for (const char* p = utf8; *p; p = g_utf8_find_next_char(p, nullptr))
+        values[i++] = g_utf8_get_char(p);
     return values;
 }
 
@@ -104,7 +105,8 @@ wxString RkStringHelper::FromUnichar(const uint32_t* values, int count) {
     if (count <= 0 || values == nullptr) return wxString();
     char* bytes = static_cast<char*>(g_malloc0(static_cast<size_t>(count) * 6 + 1));
     size_t used = 0;
-    for (int i = 0; i < count && values[i] != 0; ++i) used += g_unichar_to_utf8(values[i], bytes + used);
+    for (int i = 0; i < count && values[i] != 0; ++i)
+        used += g_unichar_to_utf8(values[i], bytes + used);
     wxString text = wxString::FromUTF8(bytes, used);
     g_free(bytes);
     return text;
@@ -146,7 +148,8 @@ wxString RkStringHelper::MakeMultiLinesText(const wxString& text, unsigned long 
 }
 
 wxString& RkStringHelper::MakeFileName(wxString& text) {
-    for (const char* unsafe : {"/", "\\", "|", ">", "<", "?", "*", "\"", ":"}) text.Replace(unsafe, " ");
+    for (const char* unsafe : {"/", "\\", "|", ">", "<", "?", "*", "\"", ":"})
+        text.Replace(unsafe, " ");
     return text;
 }
 
@@ -175,7 +178,8 @@ wxString RkStringHelper::GuardFileName(const wxString& name, const wxString& ext
 }
 
 wxString RkStringHelper::GetAsciiFromUTF8(const char* utf8, char replacement) {
-    wxCHECK_MSG(utf8 != nullptr, wxString(), "RkStringHelper::GetAsciiFromUTF8():utf8 != NULL failed");
+    wxCHECK_MSG(utf8 != nullptr, wxString(),
+                "RkStringHelper::GetAsciiFromUTF8():utf8 != NULL failed");
     const glong len = CountChars(utf8);
     char* bytes = static_cast<char*>(g_malloc0(len + 1));
     glong i = 0;
@@ -191,13 +195,15 @@ wxString RkStringHelper::GetAsciiFromUTF8(const char* utf8, char replacement) {
 }
 
 wxString RkStringHelper::GetCJKAsciiFromUTF8(const char* utf8, char replacement) {
-    wxCHECK_MSG(utf8 != nullptr, wxString(), "RkStringHelper::GetCJKAsciiFromUTF8():utf8 != NULL failed");
+    wxCHECK_MSG(utf8 != nullptr, wxString(),
+                "RkStringHelper::GetCJKAsciiFromUTF8():utf8 != NULL failed");
     glong len = 0;
     gunichar* values = CodePoints(utf8, &len);
     for (glong i = 0; i < len; ++i) {
         const gunichar c = values[i];
         if (!(g_unichar_iswide(c) || (c >= 32 && c <= 127)))
-            values[i] = static_cast<gunichar>(static_cast<int32_t>(static_cast<signed char>(replacement)));
+            values[i] =
+                static_cast<gunichar>(static_cast<int32_t>(static_cast<signed char>(replacement)));
     }
     wxString text = FromUnichar(values, static_cast<int>(len));
     g_free(values);

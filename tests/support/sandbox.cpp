@@ -41,8 +41,7 @@ Sandbox::Sandbox() {
     SetEnv("XDG_RUNTIME_DIR", root_ / "runtime");
     SetEnv("HV_DEVICE_SIM_ROOT", DeviceRoot());
     // Both GLib and the toolkit read the documents folder from user-dirs.dirs.
-    std::ofstream(root_ / "config" / "user-dirs.dirs")
-        << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+    std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
 
     g_current = this;
 }

@@ -7,7 +7,9 @@ namespace simdev {
 
 namespace {
 
-std::string Numbered(const char* stem, uint32_t n) { return std::string(stem) + " " + std::to_string(n); }
+std::string Numbered(const char* stem, uint32_t n) {
+    return std::string(stem) + " " + std::to_string(n);
+}
 
 // Media of the large device: one small real file per kind, written again for every item.
 struct LargeMedia {
@@ -26,7 +28,8 @@ void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& o) {
     std::optional<LargeMedia> media;
     if (o.with_media) media.emplace();
 
-    const uint32_t albums = std::max(1u, o.albums), artists = std::max(1u, o.artists), genres = std::max(1u, o.genres);
+    const uint32_t albums = std::max(1u, o.albums), artists = std::max(1u, o.artists),
+                   genres = std::max(1u, o.genres);
     auto track = [&](const char* folder, const char* ext, uint32_t i, const std::string* bytes) {
         char path[96];
         std::snprintf(path, sizeof path, "%s/F%02u/T%06u%s", folder, i % 50, i, ext);
@@ -40,7 +43,8 @@ void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& o) {
         if (bytes) dev.AddMedia(path, *bytes);
         return item;
     };
-    auto category = [&](ListKind kind, const char* folder, const char* ext, const std::string* bytes) {
+    auto category = [&](ListKind kind, const char* folder, const char* ext,
+                        const std::string* bytes) {
         std::vector<Item> items;
         items.reserve(o.items);
         for (uint32_t i = 0; i < o.items; ++i) items.push_back(track(folder, ext, i, bytes));
@@ -66,7 +70,9 @@ void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& o) {
         }
         char path[64];
         std::snprintf(path, sizeof path, "/Books/B%06u.epub", i);
-        if (media) dev.AddBook(path, EpubBook{.title = Numbered("Book", i), .author = Numbered("Author", i % artists)});
+        if (media)
+            dev.AddBook(path, EpubBook{.title = Numbered("Book", i),
+                                       .author = Numbered("Author", i % artists)});
         catalogs.back().items.push_back(Item{.title = Numbered("Book", i),
                                              .artist = Numbered("Author", i % artists),
                                              .album = Numbered("Series", i % albums),
@@ -96,12 +102,14 @@ void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& o) {
         for (uint32_t i = 0; i < o.items; ++i) {
             const bool png = i % 10 == 9;
             char path[96];
-            std::snprintf(path, sizeof path, "%s\\%03uAPPLE\\IMG_%06u.%s", folder, 100 + i / 1000, i, png ? "PNG" : "JPG");
+            std::snprintf(path, sizeof path, "%s\\%03uAPPLE\\IMG_%06u.%s", folder, 100 + i / 1000,
+                          i, png ? "PNG" : "JPG");
             const std::string* bytes = media ? (png ? &media->png : &media->jpeg) : nullptr;
             if (bytes) dev.AddMedia(path, *bytes);
-            items.push_back(Item{.path = path,
-                                 .time_text = "2013-10-01 12:00:00",
-                                 .size = bytes ? bytes->size() : 1'500'000 + (i * 7919u) % 1'000'000});
+            items.push_back(
+                Item{.path = path,
+                     .time_text = "2013-10-01 12:00:00",
+                     .size = bytes ? bytes->size() : 1'500'000 + (i * 7919u) % 1'000'000});
         }
         dev.WriteList(kind, items, o.format);
     };
@@ -110,14 +118,16 @@ void WriteLargeRoot(const std::filesystem::path& dir, const LargeOptions& o) {
 }
 
 std::vector<std::string> MalformedCases() {
-    return {"unparsable", "wrong-shapes", "number-mismatch", "missing-keys", "wrong-types",
-            "non-utf8",   "control-chars", "unsafe-names", "empty"};
+    return {"unparsable", "wrong-shapes",  "number-mismatch", "missing-keys", "wrong-types",
+            "non-utf8",   "control-chars", "unsafe-names",    "empty"};
 }
 
 Device WriteMalformedDevice(const Root& root, std::string_view id, std::string_view name) {
-    const Device dev = root.AddDevice(id, TypicalInfo("Malformed " + std::string(name), "iPhone"), Format::Binary);
+    const Device dev =
+        root.AddDevice(id, TypicalInfo("Malformed " + std::string(name), "iPhone"), Format::Binary);
     const Format bin = Format::Binary;
-    auto all_categories = [&](const std::vector<Item>& items, std::optional<uint64_t> number = std::nullopt) {
+    auto all_categories = [&](const std::vector<Item>& items,
+                              std::optional<uint64_t> number = std::nullopt) {
         for (ListKind k : AllListKinds())
             if (!IsGroupList(k)) dev.WriteList(k, items, bin, number);
     };
@@ -128,38 +138,64 @@ Device WriteMalformedDevice(const Root& root, std::string_view id, std::string_v
 
     if (name == "unparsable") {
         // Truncated XML, a truncated binary list, an empty file and plain text, in turn.
-        const std::string good_bin = Serialize(BuildCategory({Item{.title = "x"}}).get(), Format::Binary);
-        const std::string broken[] = {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>number</key>",
-                                      good_bin.substr(0, good_bin.size() / 2), "", "not a property list\n"};
+        const std::string good_bin =
+            Serialize(BuildCategory({Item{.title = "x"}}).get(), Format::Binary);
+        const std::string broken[] = {
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>number</key>",
+            good_bin.substr(0, good_bin.size() / 2), "", "not a property list\n"};
         size_t i = 0;
         for (ListKind k : AllListKinds()) dev.WriteListBytes(k, broken[i++ % 4]);
     } else if (name == "wrong-shapes") {
         // Each list in a shape its reader does not expect.
         const Value item = Value::Dict({{"title", Value::String("Lost")}});
-        dev.WriteList(ListKind::Music, Value::Array({item}).Build().get(), bin);                   // array for a dictionary
-        dev.WriteList(ListKind::Movies, Value::String("movies").Build().get(), bin);              // a bare string
-        dev.WriteList(ListKind::TvShows, Value::Dict({{"number", Value::Uint(1)}, {"item", item}}).Build().get(), bin);  // "item" a dictionary
-        dev.WriteList(ListKind::Podcasts, Value::Dict({{"number", Value::Uint(2)}, {"item", Value::Array({Value::String("a"), Value::Uint(3)})}}).Build().get(), bin);  // items not dictionaries
+        dev.WriteList(ListKind::Music, Value::Array({item}).Build().get(),
+                      bin);  // array for a dictionary
+        dev.WriteList(ListKind::Movies, Value::String("movies").Build().get(),
+                      bin);  // a bare string
+        dev.WriteList(ListKind::TvShows,
+                      Value::Dict({{"number", Value::Uint(1)}, {"item", item}}).Build().get(),
+                      bin);  // "item" a dictionary
+        dev.WriteList(ListKind::Podcasts,
+                      Value::Dict({{"number", Value::Uint(2)},
+                                   {"item", Value::Array({Value::String("a"), Value::Uint(3)})}})
+                          .Build()
+                          .get(),
+                      bin);  // items not dictionaries
         dev.WriteList(ListKind::Audiobooks, Value::Uint(5).Build().get(), bin);
-        dev.WriteList(ListKind::Books, BuildCategory({Item{.title = "Book"}}).get(), bin);           // dictionary for an array
+        dev.WriteList(ListKind::Books, BuildCategory({Item{.title = "Book"}}).get(),
+                      bin);  // dictionary for an array
         dev.WriteList(ListKind::Ringtones, Value::Dict({}).Build().get(), bin);
-        dev.WriteList(ListKind::Playlists, Value::Array({Value::String("Road"), Value::Array({})}).Build().get(), bin);  // groups not dictionaries
+        dev.WriteList(ListKind::Playlists,
+                      Value::Array({Value::String("Road"), Value::Array({})}).Build().get(),
+                      bin);  // groups not dictionaries
         dev.WriteList(ListKind::VoiceMemos, Value::Array({}).Build().get(), bin);
-        dev.WriteList(ListKind::CameraRoll, Value::Dict({{"item", Value::Array({Value::Array({item})})}}).Build().get(), bin);
+        dev.WriteList(ListKind::CameraRoll,
+                      Value::Dict({{"item", Value::Array({Value::Array({item})})}}).Build().get(),
+                      bin);
         dev.WriteList(ListKind::Photos, Value::Data("\x89PNG").Build().get(), bin);
     } else if (name == "number-mismatch") {
-        const std::vector<Item> two = {Item{.title = "One", .path = "/a/1"}, Item{.title = "Two", .path = "/a/2"}};
+        const std::vector<Item> two = {Item{.title = "One", .path = "/a/1"},
+                                       Item{.title = "Two", .path = "/a/2"}};
         all_categories(two, 5);
         dev.WriteList(ListKind::Photos, two, bin, 0);
-        both_groups({Group{.name = "Says nine", .number = 9, .items = two}, Group{.name = "Says zero", .number = 0, .items = two}});
+        both_groups({Group{.name = "Says nine", .number = 9, .items = two},
+                     Group{.name = "Says zero", .number = 0, .items = two}});
     } else if (name == "missing-keys") {
         // Items without keys, lists without "number" or "item", groups without names.
         const Value bare = Value::Dict({});
         for (ListKind k : AllListKinds()) {
             if (IsGroupList(k)) continue;
-            dev.WriteList(k, Value::Dict({{"item", Value::Array({bare, Value::Dict({{"title", Value::String("Only a title")}})})}}).Build().get(), bin);
+            dev.WriteList(
+                k,
+                Value::Dict(
+                    {{"item", Value::Array({bare, Value::Dict({{"title", Value::String(
+                                                                             "Only a title")}})})}})
+                    .Build()
+                    .get(),
+                bin);
         }
-        dev.WriteList(ListKind::Photos, Value::Dict({{"number", Value::Uint(3)}}).Build().get(), bin);
+        dev.WriteList(ListKind::Photos, Value::Dict({{"number", Value::Uint(3)}}).Build().get(),
+                      bin);
         const Value unnamed = Value::Dict({{"item", Value::Array({bare})}});
         const Value empty_group = Value::Dict({});
         dev.WriteList(ListKind::Books, Value::Array({unnamed, empty_group}).Build().get(), bin);
@@ -174,28 +210,51 @@ Device WriteMalformedDevice(const Root& root, std::string_view id, std::string_v
                                  {"size", Value::String("1024")},
                                  {"name", Value::Real(1.5)}}};
         // A book or picture whose time is a number instead of its ready-made text.
-        const Item numeric_time{.title = "Numeric time", .path = "/a/b.epub", .time_ms = 1000, .size = 10};
+        const Item numeric_time{
+            .title = "Numeric time", .path = "/a/b.epub", .time_ms = 1000, .size = 10};
         all_categories({odd, numeric_time});
         // Music also gets its "number" as a string.
-        dev.WriteList(ListKind::Music,
-                      Value::Dict({{"number", Value::String("2")},
-                                   {"item", Value::Array({Value::Adopt(BuildItem(odd).release()),
-                                                          Value::Adopt(BuildItem(numeric_time).release())})}})
-                          .Build()
-                          .get(),
-                      bin);
-        both_groups({Group{.items = {odd, numeric_time}, .extra = {{"catalog", Value::Uint(7)}, {"name", Value::Uint(7)}, {"number", Value::String("2")}}}});
+        dev.WriteList(
+            ListKind::Music,
+            Value::Dict({{"number", Value::String("2")},
+                         {"item", Value::Array({Value::Adopt(BuildItem(odd).release()),
+                                                Value::Adopt(BuildItem(numeric_time).release())})}})
+                .Build()
+                .get(),
+            bin);
+        both_groups({Group{.items = {odd, numeric_time},
+                           .extra = {{"catalog", Value::Uint(7)},
+                                     {"name", Value::Uint(7)},
+                                     {"number", Value::String("2")}}}});
     } else if (name == "non-utf8") {
-        const Item latin1{.title = "Caf\xe9", .artist = "Bj\xf6rk", .album = "\xff\xfe", .genre = "Ro\x80" "ck",
-                          .path = "/a/caf\xe9.wav", .time_ms = 1000, .size = 10, .name = "M\xe9mo"};
+        const Item latin1{.title = "Caf\xe9",
+                          .artist = "Bj\xf6rk",
+                          .album = "\xff\xfe",
+                          .genre =
+                              "Ro\x80"
+                              "ck",
+                          .path = "/a/caf\xe9.wav",
+                          .time_ms = 1000,
+                          .size = 10,
+                          .name = "M\xe9mo"};
         const Item good{.title = "Plain", .path = "/a/plain.wav", .time_ms = 2000, .size = 20};
         all_categories({latin1, good});
         both_groups({Group{.name = "Cat\xe9gorie", .items = {latin1, good}}});
     } else if (name == "control-chars") {
-        const Item ctl{.title = "Line\nbreak\tand\x01" "control", .artist = "Carriage\rreturn", .album = "Bell\x07",
-                       .genre = "Esc\x1b[0m", .path = "/a/ctl.wav", .time_ms = 1000, .size = 10, .name = "Tab\tname"};
+        const Item ctl{.title =
+                           "Line\nbreak\tand\x01"
+                           "control",
+                       .artist = "Carriage\rreturn",
+                       .album = "Bell\x07",
+                       .genre = "Esc\x1b[0m",
+                       .path = "/a/ctl.wav",
+                       .time_ms = 1000,
+                       .size = 10,
+                       .name = "Tab\tname"};
         all_categories({ctl});
-        both_groups({Group{.name = "Group\nwith\x02" "controls", .items = {ctl}}});
+        both_groups({Group{.name = "Group\nwith\x02"
+                                   "controls",
+                           .items = {ctl}}});
     } else if (name == "unsafe-names") {
         // Titles and group names that must never leave an export folder.
         const std::string long_name = [] {
@@ -204,15 +263,21 @@ Device WriteMalformedDevice(const Root& root, std::string_view id, std::string_v
             return s;
         }();
         std::vector<Item> items;
-        const char* titles[] = {"../../escape", "..", ".", "", "a/b", "a\\b", "/absolute", "...", " padded ", "trailing."};
+        const char* titles[] = {"../../escape", "..",        ".",   "",         "a/b",
+                                "a\\b",         "/absolute", "...", " padded ", "trailing."};
         uint32_t n = 0;
         for (const char* t : titles)
-            items.push_back(Item{.title = t, .path = "/a/f" + std::to_string(n++) + ".wav", .time_ms = 1000, .size = 4});
-        items.push_back(Item{.title = long_name, .path = "/a/long.wav", .time_ms = 1000, .size = 4});
+            items.push_back(Item{.title = t,
+                                 .path = "/a/f" + std::to_string(n++) + ".wav",
+                                 .time_ms = 1000,
+                                 .size = 4});
+        items.push_back(
+            Item{.title = long_name, .path = "/a/long.wav", .time_ms = 1000, .size = 4});
         all_categories(items);
         dev.AddMediaFor(items);
         std::vector<Group> groups;
-        for (const char* g : {"../../escape", "..", "", "a/b"}) groups.push_back(Group{.name = g, .items = {items[0], items[1]}});
+        for (const char* g : {"../../escape", "..", "", "a/b"})
+            groups.push_back(Group{.name = g, .items = {items[0], items[1]}});
         groups.push_back(Group{.name = long_name, .items = {items[2]}});
         both_groups(groups);
     } else if (name == "empty") {

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsage, to);
     const auto cases = simdev::MalformedCases();
-    for (size_t i = 0; i < cases.size(); ++i) std::fprintf(to, "%s%s", i ? ", " : "", cases[i].c_str());
+    for (size_t i = 0; i < cases.size(); ++i)
+        std::fprintf(to, "%s%s", i ? ", " : "", cases[i].c_str());
     std::fputs("\n", to);
 }
 
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-sim-device: %s\n", e.what());
         return 1;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::printf("Wrote %s root %s in %lld ms\n", mode.c_str(), dir.c_str(), static_cast<long long>(ms.count()));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::printf("Wrote %s root %s in %lld ms\n", mode.c_str(), dir.c_str(),
+                static_cast<long long>(ms.count()));
     return 0;
 }

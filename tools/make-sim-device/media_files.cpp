@@ -19,7 +19,9 @@ void PutLe(std::string& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-void PutTag(std::string& out, const char* tag) { out.append(tag, 4); }
+void PutTag(std::string& out, const char* tag) {
+    out.append(tag, 4);
+}
 
 void SetLe32(std::string& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -39,7 +41,9 @@ struct Rgb {
     double r, g, b;
 };
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 Rgb Hue(double h, double s, double v) {
     h = std::fmod(h, 1.0) * 6.0;
@@ -117,7 +121,8 @@ std::string EncodeJpeg(int width, int height, const std::vector<unsigned char>& 
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<size_t>(cinfo.next_scanline) * width * 3]);
+        JSAMPROW row =
+            const_cast<unsigned char*>(&rgb[static_cast<size_t>(cinfo.next_scanline) * width * 3]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -158,8 +163,10 @@ std::string MakeWav(uint32_t ms, double frequency_hz) {
         const double f = frequency_hz * kSteps[(i / note) % 8];
         const double t = static_cast<double>(i % note) / note;
         const double env = std::min(1.0, t * 20) * (1.0 - t) * 0.45;
-        const double s = env * (std::sin(2 * kPi * f * i / kRate) + 0.3 * std::sin(4 * kPi * f * i / kRate));
-        PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(s, -1.0, 1.0) * 32000)), 2);
+        const double s =
+            env * (std::sin(2 * kPi * f * i / kRate) + 0.3 * std::sin(4 * kPi * f * i / kRate));
+        PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(s, -1.0, 1.0) * 32000)),
+              2);
     }
     return out;
 }
@@ -179,8 +186,8 @@ std::string MakePng(int width, int height, uint32_t seed) {
         throw std::runtime_error("cannot encode a PNG");
     }
     png_set_write_fn(png, &out, PngAppend, nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
@@ -210,14 +217,14 @@ std::string MakeAvi(int width, int height, int frames, uint32_t seed) {
     PutTag(out, "hdrl");
     PutTag(out, "avih");
     PutLe(out, 56, 4);
-    PutLe(out, 1000000 / kFps, 4);      // microseconds per frame
-    PutLe(out, largest * kFps, 4);      // max bytes per second
-    PutLe(out, 0, 4);                   // padding granularity
-    PutLe(out, 0x10, 4);                // AVIF_HASINDEX
+    PutLe(out, 1000000 / kFps, 4);  // microseconds per frame
+    PutLe(out, largest * kFps, 4);  // max bytes per second
+    PutLe(out, 0, 4);               // padding granularity
+    PutLe(out, 0x10, 4);            // AVIF_HASINDEX
     PutLe(out, frames, 4);
-    PutLe(out, 0, 4);                   // initial frames
-    PutLe(out, 1, 4);                   // streams
-    PutLe(out, largest, 4);             // suggested buffer size
+    PutLe(out, 0, 4);        // initial frames
+    PutLe(out, 1, 4);        // streams
+    PutLe(out, largest, 4);  // suggested buffer size
     PutLe(out, width, 4);
     PutLe(out, height, 4);
     for (int i = 0; i < 4; ++i) PutLe(out, 0, 4);
@@ -229,13 +236,13 @@ std::string MakeAvi(int width, int height, int frames, uint32_t seed) {
     PutLe(out, 56, 4);
     PutTag(out, "vids");
     PutTag(out, "MJPG");
-    PutLe(out, 0, 4);   // flags
-    PutLe(out, 0, 2);   // priority
-    PutLe(out, 0, 2);   // language
-    PutLe(out, 0, 4);   // initial frames
-    PutLe(out, 1, 4);   // scale
+    PutLe(out, 0, 4);     // flags
+    PutLe(out, 0, 2);     // priority
+    PutLe(out, 0, 2);     // language
+    PutLe(out, 0, 4);     // initial frames
+    PutLe(out, 1, 4);     // scale
     PutLe(out, kFps, 4);  // rate
-    PutLe(out, 0, 4);   // start
+    PutLe(out, 0, 4);     // start
     PutLe(out, frames, 4);
     PutLe(out, largest, 4);
     PutLe(out, 0xFFFFFFFF, 4);  // quality: default
@@ -262,7 +269,8 @@ std::string MakeAvi(int width, int height, int frames, uint32_t seed) {
     PutTag(out, "movi");
     std::vector<std::pair<uint32_t, uint32_t>> index;
     for (const auto& j : jpegs) {
-        index.emplace_back(static_cast<uint32_t>(out.size() - movi_start), static_cast<uint32_t>(j.size()));
+        index.emplace_back(static_cast<uint32_t>(out.size() - movi_start),
+                           static_cast<uint32_t>(j.size()));
         PutTag(out, "00dc");
         PutLe(out, j.size(), 4);
         out += j;

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <unordered_map>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 namespace simdev {
 
@@ -55,7 +55,8 @@ void SetInt(plist_t dict, const char* key, const std::optional<int64_t>& value) 
 }
 
 void SetExtras(plist_t dict, const Extras& extras) {
-    for (const auto& [key, value] : extras) plist_dict_set_item(dict, key.c_str(), value.Build().release());
+    for (const auto& [key, value] : extras)
+        plist_dict_set_item(dict, key.c_str(), value.Build().release());
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -134,7 +135,8 @@ private:
     }
 
     static void PutBig(std::string& out, uint64_t v, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (int i = bytes - 1; i >= 0; --i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     }
 
     static void PutInt(std::string& out, uint64_t v) {
@@ -173,7 +175,8 @@ private:
             const auto c = static_cast<unsigned char>(s[i]);
             const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
             uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
             if (cp >= 0x10000) {
                 units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
                 units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -287,8 +290,7 @@ private:
             refs.insert(refs.end(), values.begin(), values.end());
             break;
         }
-        default:
-            throw std::runtime_error("property list holds a node of unknown type");
+        default: throw std::runtime_error("property list holds a node of unknown type");
         }
         objects_[index] = {std::move(head), std::move(refs)};
         return index;
@@ -321,8 +323,8 @@ void WriteAll(const fs::path& file, std::string_view bytes) {
 
 const std::array<ListKind, 11>& AllListKinds() {
     static const std::array<ListKind, 11> kinds = {
-        ListKind::Music,    ListKind::Movies,    ListKind::TvShows,    ListKind::Podcasts,
-        ListKind::Audiobooks, ListKind::Books,   ListKind::Ringtones,  ListKind::Playlists,
+        ListKind::Music,      ListKind::Movies,     ListKind::TvShows,   ListKind::Podcasts,
+        ListKind::Audiobooks, ListKind::Books,      ListKind::Ringtones, ListKind::Playlists,
         ListKind::VoiceMemos, ListKind::CameraRoll, ListKind::Photos,
     };
     return kinds;
@@ -334,17 +336,29 @@ const char* ListFileName(ListKind kind) {
     return "unknown.plist";
 }
 
-bool IsGroupList(ListKind kind) { return kind == ListKind::Books || kind == ListKind::Playlists; }
+bool IsGroupList(ListKind kind) {
+    return kind == ListKind::Books || kind == ListKind::Playlists;
+}
 
 // ---- Value ---------------------------------------------------------------------------------
 
 Value::Value(plist_t node) : node_(node, PlistDeleter{}) {}
 
-Value Value::String(std::string bytes) { return Value(plist_new_string(bytes.c_str())); }
-Value Value::Uint(uint64_t v) { return Value(plist_new_uint(v)); }
-Value Value::Bool(bool v) { return Value(plist_new_bool(v ? 1 : 0)); }
-Value Value::Real(double v) { return Value(plist_new_real(v)); }
-Value Value::Data(std::string bytes) { return Value(plist_new_data(bytes.data(), bytes.size())); }
+Value Value::String(std::string bytes) {
+    return Value(plist_new_string(bytes.c_str()));
+}
+Value Value::Uint(uint64_t v) {
+    return Value(plist_new_uint(v));
+}
+Value Value::Bool(bool v) {
+    return Value(plist_new_bool(v ? 1 : 0));
+}
+Value Value::Real(double v) {
+    return Value(plist_new_real(v));
+}
+Value Value::Data(std::string bytes) {
+    return Value(plist_new_data(bytes.data(), bytes.size()));
+}
 
 Value Value::Array(const std::vector<Value>& items) {
     plist_t a = plist_new_array();
@@ -358,9 +372,13 @@ Value Value::Dict(const std::vector<std::pair<std::string, Value>>& entries) {
     return Value(d);
 }
 
-Value Value::Adopt(plist_t node) { return Value(node); }
+Value Value::Adopt(plist_t node) {
+    return Value(node);
+}
 
-PlistPtr Value::Build() const { return PlistPtr(plist_copy(static_cast<plist_t>(node_.get()))); }
+PlistPtr Value::Build() const {
+    return PlistPtr(plist_copy(static_cast<plist_t>(node_.get())));
+}
 
 // ---- Trees -----------------------------------------------------------------------------------
 
@@ -495,7 +513,9 @@ fs::path DevicePathToRelative(std::string_view device_path) {
         size_t j = device_path.find_first_of("/\\", i);
         if (j == std::string_view::npos) j = device_path.size();
         const std::string_view part = device_path.substr(i, j - i);
-        if (part == "..") throw std::runtime_error("device path leaves the media folder: " + std::string(device_path));
+        if (part == "..")
+            throw std::runtime_error("device path leaves the media folder: " +
+                                     std::string(device_path));
         if (!part.empty() && part != ".") rel /= std::string(part);
         i = j + 1;
     }
@@ -517,13 +537,17 @@ std::string PatternBytes(uint64_t offset, size_t count) {
 
 Device::Device(fs::path dir) : dir_(std::move(dir)) {}
 
-fs::path Device::ListFile(ListKind kind) const { return dir_ / "lists" / ListFileName(kind); }
+fs::path Device::ListFile(ListKind kind) const {
+    return dir_ / "lists" / ListFileName(kind);
+}
 
 fs::path Device::MediaPath(std::string_view device_path) const {
     return MediaDir() / DevicePathToRelative(device_path);
 }
 
-void Device::WriteInfo(const DeviceInfo& info, Format format) const { WriteInfo(BuildInfo(info).get(), format); }
+void Device::WriteInfo(const DeviceInfo& info, Format format) const {
+    WriteInfo(BuildInfo(info).get(), format);
+}
 
 void Device::WriteInfo(plist_t info, Format format) const {
     MakeDirs(dir_);
@@ -532,12 +556,14 @@ void Device::WriteInfo(plist_t info, Format format) const {
 
 void Device::WriteList(ListKind kind, const std::vector<Item>& items, Format format,
                        std::optional<uint64_t> number) const {
-    if (IsGroupList(kind)) throw std::runtime_error(std::string("use groups for ") + ListFileName(kind));
+    if (IsGroupList(kind))
+        throw std::runtime_error(std::string("use groups for ") + ListFileName(kind));
     WriteList(kind, BuildCategory(items, number).get(), format);
 }
 
 void Device::WriteList(ListKind kind, const std::vector<Group>& groups, Format format) const {
-    if (!IsGroupList(kind)) throw std::runtime_error(std::string("no groups in ") + ListFileName(kind));
+    if (!IsGroupList(kind))
+        throw std::runtime_error(std::string("no groups in ") + ListFileName(kind));
     WriteList(kind, BuildGroups(kind, groups).get(), format);
 }
 
@@ -598,7 +624,9 @@ void Device::WriteControls(const Controls& controls, Format format) const {
 
 // ---- Root ------------------------------------------------------------------------------------
 
-Root::Root(fs::path dir) : dir_(std::move(dir)) { MakeDirs(dir_); }
+Root::Root(fs::path dir) : dir_(std::move(dir)) {
+    MakeDirs(dir_);
+}
 
 void Root::WriteDeviceList(const std::vector<std::string>& ids, Format format) const {
     PlistPtr a(plist_new_array());
@@ -606,7 +634,9 @@ void Root::WriteDeviceList(const std::vector<std::string>& ids, Format format) c
     WriteDeviceList(a.get(), format);
 }
 
-void Root::WriteDeviceList(plist_t node, Format format) const { WritePlistFile(DeviceListFile(), node, format); }
+void Root::WriteDeviceList(plist_t node, Format format) const {
+    WritePlistFile(DeviceListFile(), node, format);
+}
 
 void Root::RemoveDeviceList() const {
     std::error_code ec;
@@ -626,7 +656,8 @@ Device Root::AddDevice(std::string_view id, plist_t info, Format format) const {
 }
 
 Device Root::DeviceFor(std::string_view id) const {
-    if (!IsPlainName(id)) throw std::runtime_error("device id is not a plain folder name: " + std::string(id));
+    if (!IsPlainName(id))
+        throw std::runtime_error("device id is not a plain folder name: " + std::string(id));
     return Device(dir_ / std::string(id));
 }
 

@@ -41,7 +41,17 @@ enum class Format { Xml, Binary };
 
 /// The eleven content lists of a device.
 enum class ListKind {
-    Music, Movies, TvShows, Podcasts, Audiobooks, Books, Ringtones, Playlists, VoiceMemos, CameraRoll, Photos
+    Music,
+    Movies,
+    TvShows,
+    Podcasts,
+    Audiobooks,
+    Books,
+    Ringtones,
+    Playlists,
+    VoiceMemos,
+    CameraRoll,
+    Photos
 };
 
 /// All eleven, in the order the device library is asked for them.
@@ -82,34 +92,35 @@ struct Item {
     std::optional<std::string> artist{};
     std::optional<std::string> album{};
     std::optional<std::string> genre{};
-    std::optional<std::string> path{};   ///< device path; for a book a folder ending in ".epub"
-    std::optional<uint64_t> time_ms{};   ///< "time" as a number of milliseconds
-    std::optional<std::string> time_text{};  ///< "time" as a ready-made text (books, camera roll, photos); wins over time_ms
-    std::optional<uint64_t> size{};      ///< "size" in bytes
-    std::optional<std::string> name{};   ///< voice memos: shown instead of the title
-    Extras extra{};                      ///< wrong types, unknown keys, raw values
+    std::optional<std::string> path{};       ///< device path; for a book a folder ending in ".epub"
+    std::optional<uint64_t> time_ms{};       ///< "time" as a number of milliseconds
+    std::optional<std::string> time_text{};  ///< "time" as a ready-made text (books, camera roll,
+                                             ///< photos); wins over time_ms
+    std::optional<uint64_t> size{};          ///< "size" in bytes
+    std::optional<std::string> name{};       ///< voice memos: shown instead of the title
+    Extras extra{};                          ///< wrong types, unknown keys, raw values
 };
 
 /// A book catalog ("catalog") or a playlist ("name") with its items.
 struct Group {
-    std::optional<std::string> name{};   ///< written as "catalog" for books, "name" for playlists
-    std::optional<uint64_t> number{};    ///< "number"; the item count when empty
+    std::optional<std::string> name{};  ///< written as "catalog" for books, "name" for playlists
+    std::optional<uint64_t> number{};   ///< "number"; the item count when empty
     std::vector<Item> items{};
     Extras extra{};
 };
 
 /// The information dictionary. Empty fields are left out.
 struct DeviceInfo {
-    std::optional<std::string> device_name{};  ///< "DeviceName"
-    std::optional<std::string> type{};         ///< "Type"
-    std::optional<std::string> version{};      ///< "Version"
+    std::optional<std::string> device_name{};    ///< "DeviceName"
+    std::optional<std::string> type{};           ///< "Type"
+    std::optional<std::string> version{};        ///< "Version"
     std::optional<std::string> serial_number{};  ///< "SerialNumber"
-    std::optional<uint64_t> capacity{};        ///< "Catacity" (the device's own spelling)
-    std::optional<uint64_t> audio{};           ///< "Audio"
-    std::optional<uint64_t> video{};           ///< "Video"
-    std::optional<uint64_t> photos{};          ///< "Photos"
-    std::optional<uint64_t> others{};          ///< "Others"
-    std::optional<uint64_t> available{};       ///< "Available"
+    std::optional<uint64_t> capacity{};          ///< "Catacity" (the device's own spelling)
+    std::optional<uint64_t> audio{};             ///< "Audio"
+    std::optional<uint64_t> video{};             ///< "Video"
+    std::optional<uint64_t> photos{};            ///< "Photos"
+    std::optional<uint64_t> others{};            ///< "Others"
+    std::optional<uint64_t> available{};         ///< "Available"
     Extras extra{};
 };
 
@@ -118,19 +129,20 @@ DeviceInfo TypicalInfo(const std::string& name, const std::string& type);
 
 /// The integer controls of sim.plist. Empty fields are left out.
 struct Controls {
-    std::optional<int64_t> init_result{};      ///< "InitResult"
-    std::optional<int64_t> init_delay_ms{};    ///< "InitDelayMs"
-    std::optional<int64_t> list_delay_ms{};    ///< "ListDelayMs"
-    std::optional<int64_t> chunk_bytes{};      ///< "ChunkBytes"
-    std::optional<int64_t> chunk_delay_ms{};   ///< "ChunkDelayMs"
-    std::optional<int64_t> fail_after_bytes{}; ///< "FailAfterBytes"
+    std::optional<int64_t> init_result{};       ///< "InitResult"
+    std::optional<int64_t> init_delay_ms{};     ///< "InitDelayMs"
+    std::optional<int64_t> list_delay_ms{};     ///< "ListDelayMs"
+    std::optional<int64_t> chunk_bytes{};       ///< "ChunkBytes"
+    std::optional<int64_t> chunk_delay_ms{};    ///< "ChunkDelayMs"
+    std::optional<int64_t> fail_after_bytes{};  ///< "FailAfterBytes"
     Extras extra{};
 };
 
 /// Trees in the shapes the device library returns; the caller owns them.
 PlistPtr BuildItem(const Item& item);
 /// {"number": number or the item count, "item": [...]}.
-PlistPtr BuildCategory(const std::vector<Item>& items, std::optional<uint64_t> number = std::nullopt);
+PlistPtr BuildCategory(const std::vector<Item>& items,
+                       std::optional<uint64_t> number = std::nullopt);
 /// Array of group dictionaries; `kind` is Books or Playlists (it picks the name key).
 PlistPtr BuildGroups(ListKind kind, const std::vector<Group>& groups);
 PlistPtr BuildInfo(const DeviceInfo& info);
@@ -172,7 +184,8 @@ public:
     void WriteList(ListKind kind, const std::vector<Item>& items, Format format = Format::Xml,
                    std::optional<uint64_t> number = std::nullopt) const;
     /// Books or playlists.
-    void WriteList(ListKind kind, const std::vector<Group>& groups, Format format = Format::Xml) const;
+    void WriteList(ListKind kind, const std::vector<Group>& groups,
+                   Format format = Format::Xml) const;
     /// Any tree (not taken) as the list file: wrong shapes included.
     void WriteList(ListKind kind, plist_t node, Format format = Format::Xml) const;
     /// The list file's bytes verbatim: lists that don't parse.
@@ -214,7 +227,8 @@ public:
 
     /// Makes <id>/ with info.plist and empty lists/ and media/ folders. The id must be a plain
     /// folder name (not "", ".", "..", no "/" or NUL); otherwise throws.
-    Device AddDevice(std::string_view id, const DeviceInfo& info, Format format = Format::Xml) const;
+    Device AddDevice(std::string_view id, const DeviceInfo& info,
+                     Format format = Format::Xml) const;
     Device AddDevice(std::string_view id, plist_t info, Format format = Format::Xml) const;
     /// The device folder of `id` without writing anything.
     Device DeviceFor(std::string_view id) const;
@@ -239,8 +253,8 @@ struct EpubBook {
     std::string title{};
     std::string author{};
     std::string language = "en";
-    std::string identifier{};              ///< unique id; made from the title when empty
-    std::vector<std::string> chapters{};   ///< plain-text paragraphs, one chapter each
+    std::string identifier{};             ///< unique id; made from the title when empty
+    std::vector<std::string> chapters{};  ///< plain-text paragraphs, one chapter each
 };
 /// Writes the book's folder (mimetype, META-INF/container.xml, OPF, nav, chapters).
 void WriteEpubFolder(const std::filesystem::path& dir, const EpubBook& book);
@@ -253,7 +267,7 @@ void WriteDemoRoot(const std::filesystem::path& dir);
 /// Options of a large device for benchmarks.
 struct LargeOptions {
     std::string id = "large-device";
-    uint32_t items = 10000;   ///< items per category (pictures included)
+    uint32_t items = 10000;  ///< items per category (pictures included)
     uint32_t albums = 3000;
     uint32_t artists = 900;
     uint32_t genres = 40;

@@ -22,10 +22,10 @@ enum class Overlay { kNone, kDisabled, kFocus, kCurrent, kPressed };
 Overlay ChooseOverlay(int state, bool enabled, bool focused) {
     if (!enabled) return Overlay::kDisabled;
     switch (state) {
-        case RkButton::kPressed: return Overlay::kPressed;
-        case RkButton::kCurrent: return Overlay::kCurrent;
-        case RkButton::kNormal: return focused ? Overlay::kFocus : Overlay::kNone;
-        default: return Overlay::kNone;
+    case RkButton::kPressed: return Overlay::kPressed;
+    case RkButton::kCurrent: return Overlay::kCurrent;
+    case RkButton::kNormal: return focused ? Overlay::kFocus : Overlay::kNone;
+    default: return Overlay::kNone;
     }
 }
 
@@ -43,12 +43,15 @@ void DrawTiledPiece(wxDC& dc, const wxBitmap& tile, const wxPoint& origin, const
     }
 }
 
-bool IsSet(const wxBitmap* bitmap) { return bitmap != nullptr; }
+bool IsSet(const wxBitmap* bitmap) {
+    return bitmap != nullptr;
+}
 
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(RkButton, wxControl);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(RkButton, wxControl)
     EVT_PAINT(RkButton::OnPaint)
     EVT_ERASE_BACKGROUND(RkButton::OnEraseBackground)
@@ -60,6 +63,7 @@ wxBEGIN_EVENT_TABLE(RkButton, wxControl)
     EVT_LEFT_UP(RkButton::OnLeftUp)
     EVT_MOUSE_CAPTURE_LOST(RkButton::OnCaptureLost)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 RkButton::RkButton() = default;
 
@@ -114,11 +118,11 @@ bool RkButton::Enable(bool enable) {
 const wxBitmap* RkButton::RkGetOverlay() const {
     // A disabled parent alone does not count: the button's own flag decides.
     switch (ChooseOverlay(state, IsThisEnabled(), HasFocus())) {
-        case Overlay::kDisabled: return disabled;
-        case Overlay::kFocus: return focus;
-        case Overlay::kCurrent: return current;
-        case Overlay::kPressed: return pressed;
-        case Overlay::kNone: break;
+    case Overlay::kDisabled: return disabled;
+    case Overlay::kFocus: return focus;
+    case Overlay::kCurrent: return current;
+    case Overlay::kPressed: return pressed;
+    case Overlay::kNone: break;
     }
     return nullptr;
 }
@@ -144,11 +148,13 @@ void RkButton::OnPaint(wxPaintEvent&) {
     const wxBitmap* overlay = RkGetOverlay();
     if (overlay == nullptr) return;
     switch (ChooseOverlay(state, IsThisEnabled(), HasFocus())) {
-        case Overlay::kDisabled: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "disabled->IsOk()"); break;
-        case Overlay::kFocus: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "focus->IsOk()"); break;
-        case Overlay::kCurrent: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "current->IsOk()"); break;
-        case Overlay::kPressed: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "pressed->IsOk()"); break;
-        case Overlay::kNone: break;
+    case Overlay::kDisabled:
+        RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "disabled->IsOk()");
+        break;
+    case Overlay::kFocus: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "focus->IsOk()"); break;
+    case Overlay::kCurrent: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "current->IsOk()"); break;
+    case Overlay::kPressed: RK_BUTTON_ASSERT("OnPaint", overlay->IsOk(), "pressed->IsOk()"); break;
+    case Overlay::kNone: break;
     }
     // The toolkit would draw nothing for an invalid bitmap, only report it a second time.
     if (overlay->IsOk()) dc.DrawBitmap(*overlay, 0, 0, true);
@@ -173,7 +179,8 @@ void RkButton::OnEraseBackground(wxEraseEvent& event) {
                      "(rect.y < height) && (rect.y >= 0)");
     if (rect.x < 0 || rect.y < 0 || rect.x >= area.x || rect.y >= area.y) return;
     // A button sticking out beyond the parent gets only the parent's part of the tile.
-    const wxSize piece(std::min(rect.width, area.x - rect.x), std::min(rect.height, area.y - rect.y));
+    const wxSize piece(std::min(rect.width, area.x - rect.x),
+                       std::min(rect.height, area.y - rect.y));
     DrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
 }
 

@@ -71,7 +71,9 @@ struct RkDataViewListModel::Column {
             bitmaps[row] = bitmap;
             break;
         }
-        case Kind::kText: texts[row] = value.GetType() == "string" ? value.GetString() : wxString(); break;
+        case Kind::kText:
+            texts[row] = value.GetType() == "string" ? value.GetString() : wxString();
+            break;
         case Kind::kIconText: {
             wxDataViewIconText icon_text;
             if (value.GetType() == "wxDataViewIconText") icon_text << value;
@@ -270,12 +272,11 @@ bool RkDataViewListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
     return true;
 }
 
-wxDataViewColumn* RkDataViewListCtrl::AddColumn(const wxString& label,
-                                                wxDataViewRenderer* renderer, int kind, int width,
-                                                wxAlignment align, int flags) {
+wxDataViewColumn* RkDataViewListCtrl::AddColumn(const wxString& label, wxDataViewRenderer* renderer,
+                                                int kind, int width, wxAlignment align, int flags) {
     model_->AddColumn(kind);
-    auto* column = new wxDataViewColumn(label, renderer, model_->GetColumnCount() - 1, width,
-                                        align, flags);
+    auto* column =
+        new wxDataViewColumn(label, renderer, model_->GetColumnCount() - 1, width, align, flags);
     return wxDataViewCtrl::AppendColumn(column) ? column : nullptr;
 }
 

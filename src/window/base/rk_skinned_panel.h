@@ -12,6 +12,7 @@ public:
                    const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL | wxBORDER_NONE,
                    const wxString& name = wxASCII_STR(wxPanelNameStr));
 
-    /// Tiles `bitmap` (copied by reference) over the panel; null or invalid leaves the plain background.
+    /// Tiles `bitmap` (copied by reference) over the panel; null or invalid leaves the plain
+    /// background.
     void RkSetBackgroundBitmap(const wxBitmap* bitmap);
 };

@@ -5,8 +5,10 @@
 #include "window/client/left_pane.h"
 #include "window/client/right_pane.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(Client, wxSplitterWindow)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 

@@ -7,8 +7,7 @@
 class Client : public wxSplitterWindow {
 public:
     Client(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
-           const wxSize& size = wxDefaultSize, long style = 0,
-           const wxString& name = "splitter");
+           const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "splitter");
     ~Client() override;
 
 private:

@@ -231,8 +231,8 @@ const std::vector<CopyKeys>& LowerCaseKeys(const PublicListViewCopy& copy) {
         cache.keys.clear();
         cache.keys.reserve(copy.GetCount());
         for (const auto& item : copy)
-            cache.keys.push_back(
-                {item->title.Lower(), item->genre.Lower(), item->artist.Lower(), item->album.Lower()});
+            cache.keys.push_back({item->title.Lower(), item->genre.Lower(), item->artist.Lower(),
+                                  item->album.Lower()});
         cache.copy = &copy;
         cache.count = copy.GetCount();
         cache.first = first;
@@ -259,10 +259,10 @@ void AppendContentRows(RkDataViewListCtrl* list, const wxBitmap& icon,
         record->size = row.size;
         record->path = std::move(row.path);
         record->group_name = std::move(row.group_name);
-        list->AppendRow({false, icon, std::move(row.title), std::move(row.time),
-                         std::move(row.size_text), std::move(row.genre), std::move(row.artist),
-                         std::move(row.album)},
-                        record);
+        list->AppendRow(
+            {false, icon, std::move(row.title), std::move(row.time), std::move(row.size_text),
+             std::move(row.genre), std::move(row.artist), std::move(row.album)},
+            record);
     }
 }
 
@@ -274,9 +274,9 @@ void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
         auto* record = new PictureListViewData;
         record->size = row.size;
         record->path = std::move(row.path);
-        list->AppendRow({false, icon, std::move(row.name), std::move(row.time),
-                         std::move(row.size_text)},
-                        record);
+        list->AppendRow(
+            {false, icon, std::move(row.name), std::move(row.time), std::move(row.size_text)},
+            record);
     }
 }
 
@@ -292,8 +292,8 @@ void AppendCopyRows(RkDataViewListCtrl* list, const PublicListViewCopy& copy,
         record->size = item.size;
         record->path = item.path;
         record->group_name = item.group_name;
-        list->AppendRow({item.checked, item.icon, item.title, item.time, item.size_text,
-                         item.genre, item.artist, item.album},
+        list->AppendRow({item.checked, item.icon, item.title, item.time, item.size_text, item.genre,
+                         item.artist, item.album},
                         record);
     }
 }

@@ -20,6 +20,7 @@
 #include "window/client/content_list_fill.h"
 #include "window/tool/tool_bar.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(DeviceContentView, wxPanel)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kPublicList,     DeviceContentView::OnPublicColumnHeaderClicked)
     EVT_DATAVIEW_ITEM_VALUE_CHANGED(ids::kPublicList,      DeviceContentView::OnPublicValueChanged)
@@ -36,6 +37,7 @@ wxBEGIN_EVENT_TABLE(DeviceContentView, wxPanel)
     EVT_LIST_ITEM_DESELECTED(ids::kPhotoIconView,          DeviceContentView::OnPictureIconItemDeselected)
     EVT_LIST_ITEM_RIGHT_CLICK(ids::kPhotoIconView,         DeviceContentView::OnPictureIconItemRightClick)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 
@@ -156,8 +158,8 @@ DeviceContentView::~DeviceContentView() {
 
 wxWindow* DeviceContentView::CreatePublicView() {
     TrovelApp& app = wxGetApp();
-    auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
-                                          "splitter");
+    auto* splitter =
+        new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "splitter");
     app.public_view_ = splitter;
 
     auto* filter_panel = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -177,22 +179,30 @@ wxWindow* DeviceContentView::CreatePublicView() {
                                         wxDefaultSize, wxDV_ROW_LINES | wxDV_MULTIPLE);
     app.public_list_view_ = list;
     const int flags = wxDATAVIEW_COL_RESIZABLE;
-    SetCellAlignment(list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
-    SetCellAlignment(list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
-    SetCellAlignment(list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
-                     wxALIGN_LEFT);
-    SetCellAlignment(list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 60, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
-    SetCellAlignment(list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 55, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
-    SetCellAlignment(list->AppendTextColumn("Genres", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags),
-                     wxALIGN_LEFT);
-    SetCellAlignment(list->AppendTextColumn("Artists", wxDATAVIEW_CELL_INERT, 100, wxALIGN_CENTER, flags),
-                     wxALIGN_LEFT);
-    SetCellAlignment(list->AppendTextColumn("Albums", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
-                     wxALIGN_LEFT);
+    SetCellAlignment(
+        list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
+        wxALIGN_LEFT);
+    SetCellAlignment(
+        list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 60, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 55, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendTextColumn("Genres", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags),
+        wxALIGN_LEFT);
+    SetCellAlignment(
+        list->AppendTextColumn("Artists", wxDATAVIEW_CELL_INERT, 100, wxALIGN_CENTER, flags),
+        wxALIGN_LEFT);
+    SetCellAlignment(
+        list->AppendTextColumn("Albums", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
+        wxALIGN_LEFT);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPublicRightDown, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
     list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_RIGHT_CLICK, &DeviceContentView::OnListContextMenu,
@@ -218,10 +228,12 @@ RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
     auto* list = new RkDataViewListCtrl(this, id, wxDefaultPosition, wxDefaultSize,
                                         wxDV_ROW_LINES | wxDV_MULTIPLE);
     const int flags = wxDATAVIEW_COL_RESIZABLE;
-    SetCellAlignment(list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
-    SetCellAlignment(list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
-                     wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
+    SetCellAlignment(
+        list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
+        wxALIGN_CENTER);
     list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
     list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags);
     list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
@@ -321,8 +333,8 @@ void DeviceContentView::UnBindFilterSelectionChangedEvent() {
     Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnPublicSelectionChanged, this,
            ids::kPublicList);
     for (int id : {ids::kGenresFilterList, ids::kArtistsFilterList, ids::kAlbumsFilterList})
-        Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged,
-               this, id);
+        Unbind(wxEVT_DATAVIEW_SELECTION_CHANGED, &DeviceContentView::OnFilterSelectionChanged, this,
+               id);
 }
 
 void DeviceContentView::FillPublicListViewAfterFilter(RkDataViewListCtrl* list,

@@ -6,8 +6,8 @@
 
 #include "app/trovel_app.h"
 
-DeviceInfoView::DeviceInfoView(wxBitmap* background, wxWindow* parent, int id,
-                               const wxPoint& pos, const wxSize& size)
+DeviceInfoView::DeviceInfoView(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
+                               const wxSize& size)
     : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       background_(background) {
     RkSetBackgroundBitmap(background_);

@@ -31,6 +31,7 @@
 #include "window/client/status_bar.h"
 #include "window/tool/tool_bar.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(LeftPane, RkSkinnedPanel)
     EVT_BUTTON(ids::kRefreshButton,          LeftPane::OnRefreshButtonClicked)
     EVT_THREAD(ids::kDetectionFinished,      LeftPane::OnDetectDeviceCompleted)
@@ -39,6 +40,7 @@ wxBEGIN_EVENT_TABLE(LeftPane, RkSkinnedPanel)
     EVT_TREE_ITEM_RIGHT_CLICK(ids::kNavigationTree, LeftPane::OnNavigationTreeCtrlRightClick)
     EVT_THREAD(ids::kDetectionWarning,       LeftPane::OnDetectDeviceWarning)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 
@@ -71,8 +73,8 @@ LeftPane::LeftPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* chooser_row = new wxBoxSizer(wxHORIZONTAL);
     app.selection_combo_box_ =
-        new wxComboBox(this, ids::kDeviceChooser, wxEmptyString, wxDefaultPosition,
-                       wxDefaultSize, 0, nullptr, wxCB_READONLY | wxCB_SORT);
+        new wxComboBox(this, ids::kDeviceChooser, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                       0, nullptr, wxCB_READONLY | wxCB_SORT);
     chooser_row->Add(app.selection_combo_box_, 1, wxEXPAND | wxLEFT, 2);
     app.refresh_button_ =
         new wxButton(this, ids::kRefreshButton, "Refresh", wxDefaultPosition, wxSize(65, 25), 0);
@@ -259,8 +261,7 @@ int CategoryImage(int type) {
 }
 
 wxBitmap CategoryIcon(int type) {
-    return ImageUtil::GetBitmapResource(kNavigationImages[CategoryImage(type)],
-                                        wxBITMAP_TYPE_PNG);
+    return ImageUtil::GetBitmapResource(kNavigationImages[CategoryImage(type)], wxBITMAP_TYPE_PNG);
 }
 
 wxString CountLabel(const wxString& word, uint64_t count) {
@@ -331,8 +332,9 @@ void LeftPane::ShowDevice(const SelectionComboBoxData& data) {
     auto add = [&](const wxTreeItemId& parent, const wxString& label, uint64_t count, int type,
                    plist_t node) {
         const int image = CategoryImage(type);
-        return tree->AppendItem(parent, CountLabel(label, count), image, image,
-                                new NavigationTreeCtrlData(static_cast<uint32_t>(count), type, node));
+        return tree->AppendItem(
+            parent, CountLabel(label, count), image, image,
+            new NavigationTreeCtrlData(static_cast<uint32_t>(count), type, node));
     };
     auto add_category = [&](plist_t list, const char* word, int type) {
         if (list) add(root, word, content_fill::ReadUint(list, "number"), type, list);

@@ -12,8 +12,10 @@
 #include "app/trovel_app.h"
 #include "util/image_util.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(NoDeviceView, RkSkinnedPanel)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 NoDeviceView::NoDeviceView(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
                            const wxSize& size)
@@ -24,28 +26,28 @@ NoDeviceView::NoDeviceView(wxBitmap* background, wxWindow* parent, int id, const
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(40);
 
-    auto* title = new wxStaticText(this, wxID_ANY, "Getting Started", wxDefaultPosition,
-                                   wxDefaultSize, 0);
+    auto* title =
+        new wxStaticText(this, wxID_ANY, "Getting Started", wxDefaultPosition, wxDefaultSize, 0);
     title->SetFont(wxFont(30, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
                           wxEmptyString));
     sizer->Add(title, 0, wxEXPAND | wxLEFT, 40);
     sizer->AddSpacer(20);
 
-    auto* not_connected = new wxStaticBitmap(
-        this, wxID_ANY,
-        ImageUtil::GetBitmapResource("image/client/getting-started/not_connect.png",
-                                     wxBITMAP_TYPE_PNG),
-        wxDefaultPosition, wxDefaultSize, 0);
+    auto* not_connected =
+        new wxStaticBitmap(this, wxID_ANY,
+                           ImageUtil::GetBitmapResource(
+                               "image/client/getting-started/not_connect.png", wxBITMAP_TYPE_PNG),
+                           wxDefaultPosition, wxDefaultSize, 0);
     sizer->Add(not_connected, 0, wxEXPAND | wxLEFT, 40);
     sizer->AddSpacer(20);
 
-    auto* help = new wxStaticText(
-        this, wxID_ANY,
-        _("No device detected! Please try to fix it as below:\n\n"
-          " 1. Please install iTunes!\n"
-          " 2. Please make sure the device is connected to your computer!\n"
-          " 3. Please restart the program to try again!\n"),
-        wxDefaultPosition, wxDefaultSize, 0);
+    auto* help =
+        new wxStaticText(this, wxID_ANY,
+                         _("No device detected! Please try to fix it as below:\n\n"
+                           " 1. Please install iTunes!\n"
+                           " 2. Please make sure the device is connected to your computer!\n"
+                           " 3. Please restart the program to try again!\n"),
+                         wxDefaultPosition, wxDefaultSize, 0);
     help->SetFont(wxFont(14, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                          wxEmptyString));
     sizer->Add(help, 0, wxEXPAND | wxLEFT, 40);

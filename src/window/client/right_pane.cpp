@@ -9,8 +9,10 @@
 #include "window/client/device_info_view.h"
 #include "window/client/no_device_view.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(RightPane, RkSkinnedPanel)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 RightPane::RightPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
                      const wxSize& size, long style, const wxString& name)
@@ -50,26 +52,19 @@ void RightPane::RkShowView(int view) {
     sizer->Hide(app.device_info_view_);
     sizer->Hide(app.no_device_view_);
     switch (view) {
-        case RightPaneNoDeviceView:
-            sizer->Show(app.no_device_view_);
-            break;
-        case RightPaneDeviceInfoView:
-            sizer->Show(app.device_info_view_);
-            break;
-        case RightPaneDeviceContentView:
-            sizer->Show(app.device_content_view_);
-            break;
-        case RightPanePublicView:
-        case RightPaneCameraRollIconView:
-        case RightPaneCameraRollListView:
-        case RightPanePhotoIconView:
-        case RightPanePhotoListView:
-            sizer->Show(app.device_content_view_);
-            Layout();
-            app.device_content_view_->RkShowView(view - RightPanePublicView);
-            return;
-        default:
-            return;
+    case RightPaneNoDeviceView: sizer->Show(app.no_device_view_); break;
+    case RightPaneDeviceInfoView: sizer->Show(app.device_info_view_); break;
+    case RightPaneDeviceContentView: sizer->Show(app.device_content_view_); break;
+    case RightPanePublicView:
+    case RightPaneCameraRollIconView:
+    case RightPaneCameraRollListView:
+    case RightPanePhotoIconView:
+    case RightPanePhotoListView:
+        sizer->Show(app.device_content_view_);
+        Layout();
+        app.device_content_view_->RkShowView(view - RightPanePublicView);
+        return;
+    default: return;
     }
     Layout();
 }
@@ -78,20 +73,16 @@ bool RightPane::RkIsShown(int view) {
     TrovelApp& app = wxGetApp();
     wxSizer* sizer = GetSizer();
     switch (view) {
-        case RightPaneNoDeviceView:
-            return sizer->IsShown(app.no_device_view_);
-        case RightPaneDeviceInfoView:
-            return sizer->IsShown(app.device_info_view_);
-        case RightPaneDeviceContentView:
-            return sizer->IsShown(app.device_content_view_);
-        case RightPanePublicView:
-        case RightPaneCameraRollIconView:
-        case RightPaneCameraRollListView:
-        case RightPanePhotoIconView:
-        case RightPanePhotoListView:
-            return sizer->IsShown(app.device_content_view_) &&
-                   app.device_content_view_->RkIsShown(view - RightPanePublicView);
-        default:
-            return false;
+    case RightPaneNoDeviceView: return sizer->IsShown(app.no_device_view_);
+    case RightPaneDeviceInfoView: return sizer->IsShown(app.device_info_view_);
+    case RightPaneDeviceContentView: return sizer->IsShown(app.device_content_view_);
+    case RightPanePublicView:
+    case RightPaneCameraRollIconView:
+    case RightPaneCameraRollListView:
+    case RightPanePhotoIconView:
+    case RightPanePhotoListView:
+        return sizer->IsShown(app.device_content_view_) &&
+               app.device_content_view_->RkIsShown(view - RightPanePublicView);
+    default: return false;
     }
 }

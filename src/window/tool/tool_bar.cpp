@@ -17,6 +17,7 @@
 #include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
     EVT_BUTTON(ids::kExportButton, ToolBar::OnExportButtonClicked)
     EVT_BUTTON(ids::kListViewButton, ToolBar::OnListViewButtonClicked)
@@ -31,6 +32,7 @@ wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
     EVT_THREAD(ids::kExportFinished, ToolBar::OnExportComplete)
     EVT_THREAD(ids::kExportStopped, ToolBar::OnExportStop)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 
@@ -44,10 +46,10 @@ const wxString* ExportFolderOf(int id) {
     // In menu order: Music, Movies, TV Shows, Podcasts, Audiobooks, Books, Ringtones,
     // Playlists, Voice Memos, Camera Roll, Photos.
     static constexpr wxString OptionConfig::*kFolders[] = {
-        &OptionConfig::music_path,     &OptionConfig::movie_path,
-        &OptionConfig::tv_show_path,   &OptionConfig::podcast_path,
-        &OptionConfig::audiobook_path, &OptionConfig::book_path,
-        &OptionConfig::ringtone_path,  &OptionConfig::playlist_path,
+        &OptionConfig::music_path,      &OptionConfig::movie_path,
+        &OptionConfig::tv_show_path,    &OptionConfig::podcast_path,
+        &OptionConfig::audiobook_path,  &OptionConfig::book_path,
+        &OptionConfig::ringtone_path,   &OptionConfig::playlist_path,
         &OptionConfig::voice_memo_path, &OptionConfig::camera_roll_path,
         &OptionConfig::photo_path,
     };
@@ -86,9 +88,9 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
     sizer->Add(filter_view_button_, 0, wxALIGN_CENTER_VERTICAL, 0);
     sizer->AddStretchSpacer(1);
 
-    search_ctrl_ = new wxSearchCtrl(this, ids::kSearchCtrl, wxEmptyString, wxDefaultPosition,
-                                    wxSize(120, 20), wxTE_PROCESS_ENTER, wxDefaultValidator,
-                                    wxASCII_STR(wxSearchCtrlNameStr));
+    search_ctrl_ =
+        new wxSearchCtrl(this, ids::kSearchCtrl, wxEmptyString, wxDefaultPosition, wxSize(120, 20),
+                         wxTE_PROCESS_ENTER, wxDefaultValidator, wxASCII_STR(wxSearchCtrlNameStr));
     search_ctrl_->ShowSearchButton(true);
     search_ctrl_->ShowCancelButton(true);
     // The toolkit's default hint ("Search") is not wanted.
@@ -220,7 +222,8 @@ void ToolBar::RkEnableAllMenuItem(bool enable) {
         }
     }
     if (edit_menu_ != nullptr) {
-        for (int id : {ids::kExportChecked, ids::kCheckAll, ids::kInverseChecked, ids::kClearChecked}) {
+        for (int id :
+             {ids::kExportChecked, ids::kCheckAll, ids::kInverseChecked, ids::kClearChecked}) {
             edit_menu_->Enable(id, enable);
         }
     }

@@ -66,8 +66,8 @@ TEST_F(CloseTest, CloseDuringASlowDetectionWaitsForItsEnd) {
     EXPECT_EQ(wxGetApp().main_frame_, frame);
     EXPECT_EQ(LiveWorkers(), 1);
 
-    ASSERT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
-                        std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        WaitFor([] { return wxGetApp().main_frame_ == nullptr; }, std::chrono::seconds(20)));
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.live_workers, 0);
     // The end of the detection filled nothing and unlocked nothing.
@@ -111,8 +111,8 @@ TEST_F(CloseTest, RefreshRightAfterADetectionKeepsTheFrameUntilTheNewOneEnds) {
         });
     });
     wxGetApp().left_pane_->RkDetectDevice();
-    ASSERT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
-                        std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        WaitFor([] { return wxGetApp().main_frame_ == nullptr; }, std::chrono::seconds(30)));
     EXPECT_EQ(rounds, 5);
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.live_workers, 0);
@@ -125,8 +125,8 @@ TEST_F(CloseTest, RefreshDuringADeferredCloseStartsNothing) {
     frame->Close();
     wxGetApp().left_pane_->RkDetectDevice();
     EXPECT_EQ(LiveWorkers(), 1);
-    EXPECT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
-                        std::chrono::seconds(20)));
+    EXPECT_TRUE(
+        WaitFor([] { return wxGetApp().main_frame_ == nullptr; }, std::chrono::seconds(20)));
 }
 
 TEST_F(CloseTest, NoWarningForADeviceThatFailsWhileTheFrameCloses) {
@@ -135,7 +135,7 @@ TEST_F(CloseTest, NoWarningForADeviceThatFailsWhileTheFrameCloses) {
     TrovelFrame* frame = CreateFrame();
     wxGetApp().left_pane_->RkDetectDevice();
     frame->Close();
-    ASSERT_TRUE(WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
-                        std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        WaitFor([] { return wxGetApp().main_frame_ == nullptr; }, std::chrono::seconds(20)));
     EXPECT_TRUE(boxes.shown().empty());
 }

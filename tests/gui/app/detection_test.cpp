@@ -142,8 +142,8 @@ TEST_F(DetectionTest, ChooserSortsByNameAndSelectsTheFirstName) {
     ASSERT_TRUE(DetectAndWait());
     EXPECT_EQ(ChooserEntries(), (std::vector<std::string>{"alpha phone", "Zulu Pad"}));
     EXPECT_TRUE(chosen);
-    auto* data = static_cast<SelectionComboBoxData*>(
-        wxGetApp().selection_combo_box_->GetClientObject(0));
+    auto* data =
+        static_cast<SelectionComboBoxData*>(wxGetApp().selection_combo_box_->GetClientObject(0));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->device_index, 1);
     EXPECT_EQ(data->device_context.device, AppData::current_device_list_.devices[1].device);
@@ -213,9 +213,12 @@ TEST_F(DetectionTest, HostileIdsNeverRemoveAnythingOutsideTheirOwnFolder) {
     const fs::path work = WorkDir();
     const fs::path outside = Sandbox::Current().FreshDir("outside");
     const std::vector<fs::path> sentinels = {
-        work / "options" / "options.xml",  work / "keep.txt",
-        work.parent_path() / "keep.txt",   work.parent_path() / "x" / "keep.txt",
-        work / "a" / "keep.txt",           work / "a" / "b" / "keep.txt",
+        work / "options" / "options.xml",
+        work / "keep.txt",
+        work.parent_path() / "keep.txt",
+        work.parent_path() / "x" / "keep.txt",
+        work / "a" / "keep.txt",
+        work / "a" / "b" / "keep.txt",
         outside / "keep.txt",
     };
     for (const fs::path& file : sentinels) Touch(file);
@@ -245,8 +248,12 @@ TEST_F(DetectionTest, HostileIdsNeverRemoveAnythingOutsideTheirOwnFolder) {
 }
 
 TEST_F(DetectionTest, IdsThatAreNotUtf8EachGetAFolderOfTheirOwn) {
-    const std::string first = "\xFF" "pad";
-    const std::string second = "\xFE" "pad";
+    const std::string first =
+        "\xFF"
+        "pad";
+    const std::string second =
+        "\xFE"
+        "pad";
     AddDevice(first, "First Pad");
     AddDevice(second, "Second Pad");
     CreateFrame();
@@ -262,7 +269,9 @@ TEST_F(DetectionTest, IdsThatAreNotUtf8EachGetAFolderOfTheirOwn) {
 }
 
 TEST_F(DetectionTest, NonAsciiIdsAndNamesSurviveTheCLocale) {
-    const std::string id = "p\xC3\xA4" "d-\xE6\x97\xA5";
+    const std::string id =
+        "p\xC3\xA4"
+        "d-\xE6\x97\xA5";
     const std::string name = "Ana\xE2\x80\x99s Caf\xC3\xA9 & iPad";
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);

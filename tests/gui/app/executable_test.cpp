@@ -96,12 +96,14 @@ TEST(ExecutableTest, AssertionLinesAreTellable) {
         "src/b.cpp:7: Other():n >= 1 failed: too small\n"
         "(trovel:4711): dconf-WARNING **: 12:00:00.000: failed to commit changes to dconf\n"
         "Gtk-Message: 12:00:00.000: Failed to load module \"canberra-gtk-module\"\n";
-    EXPECT_EQ(AssertionLines(log), (std::vector<std::string>{"src/a.cpp:12: Do():x != NULL failed",
-                                                             "src/b.cpp:7: Other():n >= 1 failed: too small"}));
+    EXPECT_EQ(AssertionLines(log),
+              (std::vector<std::string>{"src/a.cpp:12: Do():x != NULL failed",
+                                        "src/b.cpp:7: Other():n >= 1 failed: too small"}));
 }
 
 TEST(ExecutableTest, StartsFindsTheDeviceAndStaysUpWithoutAnAssertion) {
-    simdev::Root(Sandbox::Current().DeviceRoot()).AddDevice("smoke", simdev::TypicalInfo("Smoke Pad", "iPad"));
+    simdev::Root(Sandbox::Current().DeviceRoot())
+        .AddDevice("smoke", simdev::TypicalInfo("Smoke Pad", "iPad"));
     const std::string log = (Sandbox::Current().FreshDir("run") / "out.log").string();
     const pid_t pid = Start({}, log);
     ASSERT_GT(pid, 0);
@@ -110,7 +112,8 @@ TEST(ExecutableTest, StartsFindsTheDeviceAndStaysUpWithoutAnAssertion) {
     EXPECT_TRUE(early.running) << ReadAll(log);
     // Detection opened the device: its work folder holds the database folder it made.
     const std::filesystem::path database =
-        std::filesystem::path(std::string(RkAppPath::GetTemporaryDir().utf8_str())) / "smoke" / "database";
+        std::filesystem::path(std::string(RkAppPath::GetTemporaryDir().utf8_str())) / "smoke" /
+        "database";
     EXPECT_TRUE(std::filesystem::is_directory(database)) << database;
     if (early.running) {
         kill(pid, SIGTERM);

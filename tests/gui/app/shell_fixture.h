@@ -9,11 +9,11 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/menu.h>
-#include <wx/stattext.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include "app/trovel_app.h"
 #include "app/trovel_frame.h"
@@ -123,8 +123,8 @@ protected:
 
     /// The main frame with every pane, as start-up creates it (hidden).
     TrovelFrame* CreateFrame() {
-        auto* frame = new TrovelFrame(nullptr, wxID_ANY, "Trovel test", wxDefaultPosition,
-                                      wxDefaultSize);
+        auto* frame =
+            new TrovelFrame(nullptr, wxID_ANY, "Trovel test", wxDefaultPosition, wxDefaultSize);
         wxGetApp().main_frame_ = frame;
         return frame;
     }
@@ -148,8 +148,7 @@ protected:
     /// Closes the frame and waits until it is destroyed.
     static bool CloseAndWait() {
         if (TrovelFrame* frame = wxGetApp().main_frame_) frame->Close();
-        return WaitFor([] { return wxGetApp().main_frame_ == nullptr; },
-                       std::chrono::seconds(20));
+        return WaitFor([] { return wxGetApp().main_frame_ == nullptr; }, std::chrono::seconds(20));
     }
 
     static std::vector<std::string> ChooserEntries() {

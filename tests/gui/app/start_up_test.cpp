@@ -86,11 +86,10 @@ TEST_F(StartUpTest, FrameIsShownOnceAfterTheSplashWithTheChooserFilled) {
 
 TEST_F(StartUpTest, MissingSplashImageStillShowsTheFrame) {
     // No splash picture: no splash, and no assertion about one.
-    RkAppPath::SetExecutionDirForTesting(
-        wxString::FromUTF8(ProgramFolderWithoutSplash().string()));
-    ASSERT_FALSE(ImageUtil::GetBitmapResource("image/dialog/loading/loading_bg.png",
-                                              wxBITMAP_TYPE_PNG)
-                     .IsOk());
+    RkAppPath::SetExecutionDirForTesting(wxString::FromUTF8(ProgramFolderWithoutSplash().string()));
+    ASSERT_FALSE(
+        ImageUtil::GetBitmapResource("image/dialog/loading/loading_bg.png", wxBITMAP_TYPE_PNG)
+            .IsOk());
     ASSERT_TRUE(RunOnInit());
     EXPECT_EQ(FindSplash(), nullptr);
     TrovelApp& app = wxGetApp();

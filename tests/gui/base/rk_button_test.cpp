@@ -47,9 +47,11 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(Owner, wxPanel)
     EVT_BUTTON(kButtonId, Owner::OnClick)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 class RkButtonTest : public GuiTest {
 protected:
@@ -129,7 +131,10 @@ TEST_F(RkButtonTest, MouseSequencesGiveTheirLookAndClicks) {
         {"click", {"enter", "down", "up_in"}, 1, RkButton::kCurrent},
         {"two clicks", {"enter", "down", "up_in", "down", "up_in"}, 2, RkButton::kCurrent},
         {"release outside", {"enter", "down", "leave", "up_out"}, 0, RkButton::kNormal},
-        {"leave and come back", {"enter", "down", "leave", "enter", "up_in"}, 0, RkButton::kCurrent},
+        {"leave and come back",
+         {"enter", "down", "leave", "enter", "up_in"},
+         0,
+         RkButton::kCurrent},
         {"press outside, release inside", {"enter", "up_in"}, 0, RkButton::kCurrent},
         {"release outside without leave", {"enter", "down", "up_out"}, 0, RkButton::kNormal},
         {"capture lost", {"enter", "down", "lost"}, 0, RkButton::kNormal},
@@ -385,8 +390,10 @@ TEST_F(RkButtonBackgroundTest, ButtonOutsideTheParentIsReportedAndGetsNoPiece) {
         ReportCollector collect(reports);
         piece = Erase(Make(wxPoint(120, 10), &tile_));
     }
-    EXPECT_TRUE(Has(reports, "RkButton::OnEraseBackground():(rect.x < width) && (rect.x >= 0) failed"));
-    EXPECT_FALSE(Has(reports, "RkButton::OnEraseBackground():(rect.y < height) && (rect.y >= 0) failed"));
+    EXPECT_TRUE(
+        Has(reports, "RkButton::OnEraseBackground():(rect.x < width) && (rect.x >= 0) failed"));
+    EXPECT_FALSE(
+        Has(reports, "RkButton::OnEraseBackground():(rect.y < height) && (rect.y >= 0) failed"));
     EXPECT_EQ(At(piece, 0, 0), kGreen);
     EXPECT_EQ(At(piece, 39, 23), kGreen);
 }

@@ -12,8 +12,8 @@
 #include "app/trovel_app.h"
 #include "data/ids.h"
 #include "gui_test.h"
-#include "window/base/rk_data_view_list_ctrl.h"
 #include "sim_device_builder.h"
+#include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/tool/tool_bar.h"
@@ -250,8 +250,8 @@ TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
         const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(column));
         ASSERT_FALSE(rect.IsEmpty());
         wxUIActionSimulator mouse;
-        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(rect.GetPosition() +
-                                                              wxSize(rect.width / 2, rect.height / 2)));
+        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(
+            rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2)));
         mouse.MouseClick();
         trovel::test::Pump(std::chrono::milliseconds(300));
     };
@@ -283,8 +283,8 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
         // Close it as a user would; the pop-up call returns once it is closed.
         view_->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     };
-    const std::vector<wxString> expected = {"Export Checked", "-", "Check All",
-                                            "Inverse Checked", "Clear Checked"};
+    const std::vector<wxString> expected = {"Export Checked", "-", "Check All", "Inverse Checked",
+                                            "Clear Checked"};
     auto right_press = [&](RkDataViewListCtrl* list, const wxPoint& client) {
         opened.clear();
         wxUIActionSimulator mouse;
@@ -345,8 +345,8 @@ TEST_F(ContentViewTest, RealInputHeaderClickChecksEveryRowThenClears) {
     ASSERT_GT(first.y, 10);  // the header lies above the first row
     auto click_header = [&] {
         wxUIActionSimulator mouse;
-        mouse.MouseMove(list->GetMainWindow()->ClientToScreen(
-            wxPoint(first.x + first.width / 2, first.y / 2)));
+        mouse.MouseMove(
+            list->GetMainWindow()->ClientToScreen(wxPoint(first.x + first.width / 2, first.y / 2)));
         trovel::test::Pump(std::chrono::milliseconds(100));
         mouse.MouseClick();
         trovel::test::Pump(std::chrono::milliseconds(300));
@@ -367,10 +367,13 @@ TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
     EXPECT_EQ(menu->FindItemByPosition(2)->GetItemLabelText(), "Check All");
     EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Inverse Checked");
     EXPECT_EQ(menu->FindItemByPosition(4)->GetItemLabelText(), "Clear Checked");
-    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportChecked, tool_bar, ids::kExportChecked));
+    EXPECT_TRUE(
+        menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuExportChecked, tool_bar, ids::kExportChecked));
     EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuCheckAll, tool_bar, ids::kCheckAll));
-    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked));
-    EXPECT_TRUE(menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked));
+    EXPECT_TRUE(
+        menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked));
+    EXPECT_TRUE(
+        menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked));
     wxGetApp().tool_bar_ = nullptr;
 }
 

@@ -73,26 +73,27 @@ void WriteFullDevice(const simdev::Device& device) {
         item.time_text = "2019-03-01";
         return item;
     };
-    device.WriteList(ListKind::Books,
-                     std::vector<Group>{{"Fiction", std::nullopt, {book("A"), book("B")}},
-                                        {"Non & Fiction", std::nullopt,
-                                         {book("C"), book("D"), book("E")}}});
+    device.WriteList(
+        ListKind::Books,
+        std::vector<Group>{{"Fiction", std::nullopt, {book("A"), book("B")}},
+                           {"Non & Fiction", std::nullopt, {book("C"), book("D"), book("E")}}});
     device.WriteList(ListKind::Ringtones, std::vector<Item>{Track("Ring", "", "", "")});
-    device.WriteList(ListKind::Playlists,
-                     std::vector<Group>{{"Road", std::nullopt, {Track("P1", "Rock", "A", "X")}},
-                                        {"Quiet", std::nullopt,
-                                         {Track("P2", "Jazz", "B", "Y"),
-                                          Track("P3", "Jazz", "C", "Z")}}});
+    device.WriteList(
+        ListKind::Playlists,
+        std::vector<Group>{{"Road", std::nullopt, {Track("P1", "Rock", "A", "X")}},
+                           {"Quiet",
+                            std::nullopt,
+                            {Track("P2", "Jazz", "B", "Y"), Track("P3", "Jazz", "C", "Z")}}});
     Item memo = Track("Memo title", "", "", "");
     memo.name = "Kitchen idea";
-    device.WriteList(ListKind::VoiceMemos, std::vector<Item>{memo, Track("Plain memo", "", "", "")});
+    device.WriteList(ListKind::VoiceMemos,
+                     std::vector<Item>{memo, Track("Plain memo", "", "", "")});
     device.WriteList(ListKind::CameraRoll,
                      std::vector<Item>{Picture("DCIM\\100APPLE\\IMG_0001.JPG", 1000),
                                        Picture("DCIM\\100APPLE\\IMG_0002.PNG", 2000),
                                        Picture("DCIM\\100APPLE\\IMG_0003.JPG", 3000)});
-    device.WriteList(ListKind::Photos,
-                     std::vector<Item>{Picture("/Photos/Zürich.jpg", 10),
-                                       Picture("/Photos/archive.tar.gz", 20)});
+    device.WriteList(ListKind::Photos, std::vector<Item>{Picture("/Photos/Zürich.jpg", 10),
+                                                         Picture("/Photos/archive.tar.gz", 20)});
 }
 
 class LeftPaneTest : public ShellTest {
@@ -113,7 +114,7 @@ protected:
     static std::vector<std::string> TreeLabels() {
         std::vector<std::string> labels;
         std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& item,
-                                                                  int depth) {
+                                                                 int depth) {
             labels.push_back(std::string(depth * 2, ' ') + Utf8(Tree()->GetItemText(item)));
             wxTreeItemIdValue cookie;
             for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
@@ -164,10 +165,10 @@ TEST_F(LeftPaneTest, TreeListsEveryCategoryWithCountsAndGroups) {
     WriteFullDevice(AddDevice("full", "Tom & Jerry's iPhone"));
     ASSERT_TRUE(Start());
     const std::vector<std::string> expected = {
-        "Tom & Jerry's iPhone", "  Music (3)",      "  Movies (1)",   "  TV Shows (1)",
-        "  Podcasts (1)",       "  Audiobooks (1)", "  Books (2)",    "    Fiction (2)",
-        "    Non & Fiction (3)", "  Ringtones (1)", "  Playlists (2)", "    Road (1)",
-        "    Quiet (2)",        "  Voice Memos (2)", "  Camera Roll (3)", "  Photos (2)",
+        "Tom & Jerry's iPhone",  "  Music (3)",       "  Movies (1)",      "  TV Shows (1)",
+        "  Podcasts (1)",        "  Audiobooks (1)",  "  Books (2)",       "    Fiction (2)",
+        "    Non & Fiction (3)", "  Ringtones (1)",   "  Playlists (2)",   "    Road (1)",
+        "    Quiet (2)",         "  Voice Memos (2)", "  Camera Roll (3)", "  Photos (2)",
     };
     EXPECT_EQ(TreeLabels(), expected);
     // Root image from the type ("iPad" in the fixture's information), category images.
@@ -233,9 +234,9 @@ TEST_F(LeftPaneTest, EveryCategoryFillsTheContentListAsItsTypeSays) {
         // The saved copy holds exactly the new rows; every filter list starts with "(All)".
         ASSERT_EQ(AppData::public_list_view_copy_.GetCount(), c.titles.size());
         EXPECT_EQ(Utf8(AppData::public_list_view_copy_.Item(0).title), c.titles[0]);
-        for (RkDataViewListCtrl* filter : {app.genres_filter_list_view_,
-                                           app.artists_filter_list_view_,
-                                           app.albums_filter_list_view_})
+        for (RkDataViewListCtrl* filter :
+             {app.genres_filter_list_view_, app.artists_filter_list_view_,
+              app.albums_filter_list_view_})
             EXPECT_EQ(Utf8(filter->GetTextValue(0, 0)), "(All)");
     }
     // The last rows of playlists carry their own playlist's name.
@@ -312,7 +313,8 @@ TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
         EXPECT_EQ(record->image_index, i);
         EXPECT_EQ(Utf8(icons->GetItemText(i)), "");
     }
-    EXPECT_EQ(Utf8(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(1))->name), "IMG_0002");
+    EXPECT_EQ(Utf8(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(1))->name),
+              "IMG_0002");
     EXPECT_EQ(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(2))->size, 3000u);
 
     Choose("Camera Roll (3)");
@@ -353,7 +355,8 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
     for (ListKind kind : simdev::AllListKinds()) device.RemoveList(kind);
     using simdev::Value;
     Item wrong;
-    wrong.extra = {{"title", Value::Uint(1)}, {"size", Value::String("9")},
+    wrong.extra = {{"title", Value::Uint(1)},
+                   {"size", Value::String("9")},
                    {"genre", Value::String("caf\xe9")}};
     Item good = Track("Good", "G", "A", "B");
     // "number" says 900, the array holds three entries of which two are items.
@@ -371,8 +374,9 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
                      Value::Array({Value::Dict({{"item", Value::Array({})}})}).Build().get());
     device.WriteList(ListKind::Movies, Value::Dict({{"number", Value::String("x")}}).Build().get());
     ASSERT_TRUE(Start());
-    EXPECT_EQ(TreeLabels(), (std::vector<std::string>{"Odd", "  Music (900)", "  Movies (0)",
-                                                      "  Books (0)", "  Playlists (1)", "     (0)"}));
+    EXPECT_EQ(TreeLabels(),
+              (std::vector<std::string>{"Odd", "  Music (900)", "  Movies (0)", "  Books (0)",
+                                        "  Playlists (1)", "     (0)"}));
     Choose("Music (900)");
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"", "Good"}));

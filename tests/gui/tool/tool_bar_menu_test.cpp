@@ -136,8 +136,9 @@ TEST_F(ToolBarMenuTest, ItemsHaveNoHelpTextNorAccelerator) {
 // Everything that could start work on a device is off during a detection; the folder
 // and web-page commands need no device and stay on.
 TEST_F(ToolBarMenuTest, DetectionSwitchesOffExactlyTheDeviceCommands) {
-    const std::vector<int> switched = {102, 103, 104, 105, 106, 107, 109, 110, 112, 113, 114,
-                                       wxID_EXIT, 129, 130, 131, 132, 134, wxID_ABOUT, 140};
+    const std::vector<int> switched = {102, 103, 104, 105,        106,       107, 109,
+                                       110, 112, 113, 114,        wxID_EXIT, 129, 130,
+                                       131, 132, 134, wxID_ABOUT, 140};
     std::vector<int> kept = {136, 139};
     for (int id = 116; id <= 126; ++id) kept.push_back(id);
 

@@ -14,8 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using trovel::test::GuiTest;
 using trovel::test::FakeOpener;
+using trovel::test::GuiTest;
 
 class ToolBarOpenFolderTest : public GuiTest {
 protected:
@@ -72,10 +72,8 @@ TEST_F(ToolBarOpenFolderTest, EachCommandOpensItsCategoryFolderAsOneArgument) {
 
 TEST_F(ToolBarOpenFolderTest, AwkwardFolderNamesArriveWhole) {
     const std::vector<std::string> folders = {
-        "/home/user/My Music",
-        "/tmp/it's \"quoted\" $(touch pwned) `x` ; & |",
-        "-not-an-option/folder",
-        "/tmp/\xc3\xa9t\xc3\xa9 \xe9\x9f\xb3\xe6\xa5\xbd",
+        "/home/user/My Music",   "/tmp/it's \"quoted\" $(touch pwned) `x` ; & |",
+        "-not-an-option/folder", "/tmp/\xc3\xa9t\xc3\xa9 \xe9\x9f\xb3\xe6\xa5\xbd",
         "/tmp/back\\slash",
     };
     FakeOpener opener;

@@ -87,12 +87,9 @@ TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
 
 TEST_F(ToolBarRoutingTest, ToolBarControlsReachItsTable) {
     const std::vector<std::pair<wxEventType, int>> events = {
-        {wxEVT_BUTTON, ids::kExportButton},
-        {wxEVT_BUTTON, ids::kListViewButton},
-        {wxEVT_BUTTON, ids::kFilterViewButton},
-        {wxEVT_SEARCH, ids::kSearchCtrl},
-        {wxEVT_SEARCH_CANCEL, ids::kSearchCtrl},
-        {wxEVT_TEXT_ENTER, ids::kSearchCtrl},
+        {wxEVT_BUTTON, ids::kExportButton},      {wxEVT_BUTTON, ids::kListViewButton},
+        {wxEVT_BUTTON, ids::kFilterViewButton},  {wxEVT_SEARCH, ids::kSearchCtrl},
+        {wxEVT_SEARCH_CANCEL, ids::kSearchCtrl}, {wxEVT_TEXT_ENTER, ids::kSearchCtrl},
         {wxEVT_TEXT, ids::kSearchCtrl},
     };
     for (const auto& [type, id] : events) {

@@ -107,10 +107,13 @@ TEST_F(ToolBarTest, ButtonClickReachesTheToolBarTable) {
     Parent()->Show();
     Pump(std::chrono::milliseconds(20));
     bool handled = false;
-    tool_bar_->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
-        handled = event.GetEventObject() == button;
-        event.Skip();  // on to the table
-    }, ids::kExportButton);
+    tool_bar_->Bind(
+        wxEVT_BUTTON,
+        [&](wxCommandEvent& event) {
+            handled = event.GetEventObject() == button;
+            event.Skip();  // on to the table
+        },
+        ids::kExportButton);
     for (wxEventType type : {wxEVT_ENTER_WINDOW, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
         wxMouseEvent event(type);
         event.SetEventObject(button);
@@ -124,8 +127,8 @@ TEST_F(ToolBarTest, OwnsTheBackgroundItWasGiven) {
     // Destroying the tool bar releases its background after the buttons that borrow it;
     // a sanitizer or the allocator catches a double or early delete here.
     auto* frame = new wxFrame(nullptr, wxID_ANY, "frame");
-    auto* own = new ToolBar(new wxBitmap(8, 42), frame, wxID_ANY, wxDefaultPosition,
-                            wxSize(-1, 42));
+    auto* own =
+        new ToolBar(new wxBitmap(8, 42), frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
     frame->Show();
     own->Refresh();
     Pump(std::chrono::milliseconds(30));

@@ -73,7 +73,8 @@ TEST_F(ImageUtilTest, LoadsAnEntryUnderAFolderWithBlanks) {
     EXPECT_EQ(ImageUtil::GetThemeArchivePath(),
               wxString::FromUTF8((dir / "Themes" / "default.zip").c_str()));
 
-    const wxBitmap bitmap = ImageUtil::GetBitmapResource("image/tool/export_normal.png", wxBITMAP_TYPE_PNG);
+    const wxBitmap bitmap =
+        ImageUtil::GetBitmapResource("image/tool/export_normal.png", wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetSize(), wxSize(6, 4));
     const wxImage back = bitmap.ConvertToImage();
@@ -93,8 +94,8 @@ TEST_F(ImageUtilTest, EntriesThatCannotBeLoadedGiveNull) {
                        {"image/not_a_png.png", "this is text, not a picture"},
                        {"image/empty.png", ""},
                        {"image/cut.png", Png(8, 8).substr(0, 40)}});
-    for (const char* name : {"image/tool/export_normal.png", "image/not_a_png.png", "image/empty.png",
-                             "image/cut.png", "image/tool", ""}) {
+    for (const char* name : {"image/tool/export_normal.png", "image/not_a_png.png",
+                             "image/empty.png", "image/cut.png", "image/tool", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(ImageUtil::GetBitmapResource(name, wxBITMAP_TYPE_PNG).IsOk());
         EXPECT_EQ(ImageUtil::GetBitmapResourceP(name, wxBITMAP_TYPE_PNG), nullptr);
@@ -118,7 +119,9 @@ TEST_F(ImageUtilTest, ArchiveThatIsTextNotAZipGivesNullSilently) {
         int messages = 0;
 
     protected:
-        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
+        void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {
+            ++messages;
+        }
     };
     const fs::path dir = trovel::test::Sandbox::Current().FreshDir("text-theme");
     fs::create_directories(dir / "Themes");
@@ -127,9 +130,11 @@ TEST_F(ImageUtilTest, ArchiveThatIsTextNotAZipGivesNullSilently) {
 
     auto* counting = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(counting);
-    const bool loaded = ImageUtil::GetBitmapResource("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG).IsOk();
+    const bool loaded =
+        ImageUtil::GetBitmapResource("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG).IsOk();
     wxBitmap* heap = ImageUtil::GetBitmapResourceP("image/tool/tool_bg.png", wxBITMAP_TYPE_PNG);
-    wxBitmap* masked = ImageUtil::GetWholeMaskImage("image/tool/tool_bg.png", 128, wxBITMAP_TYPE_PNG);
+    wxBitmap* masked =
+        ImageUtil::GetWholeMaskImage("image/tool/tool_bg.png", 128, wxBITMAP_TYPE_PNG);
     wxLog::FlushActive();
     const int messages = counting->messages;
     wxLog::SetActiveTarget(previous);
@@ -143,7 +148,8 @@ TEST_F(ImageUtilTest, ArchiveThatIsTextNotAZipGivesNullSilently) {
 
 TEST_F(ImageUtilTest, TwoLoadsGiveIndependentBitmaps) {
     MakeProgramFolder({{"image/tool/export_hover.png", Png(3, 3)}});
-    wxBitmap* first = ImageUtil::GetBitmapResourceP("image/tool/export_hover.png", wxBITMAP_TYPE_PNG);
+    wxBitmap* first =
+        ImageUtil::GetBitmapResourceP("image/tool/export_hover.png", wxBITMAP_TYPE_PNG);
     std::unique_ptr<wxBitmap> second(
         ImageUtil::GetBitmapResourceP("image/tool/export_hover.png", wxBITMAP_TYPE_PNG));
     ASSERT_TRUE(first && second);
@@ -155,7 +161,8 @@ TEST_F(ImageUtilTest, TwoLoadsGiveIndependentBitmaps) {
 
 TEST_F(ImageUtilTest, WholeMaskClearsPartlyTransparentPixels) {
     MakeProgramFolder({{"image/mask.png", Png(5, 1, {0, 50, 127, 128, 255})}});
-    std::unique_ptr<wxBitmap> masked(ImageUtil::GetWholeMaskImage("image/mask.png", 128, wxBITMAP_TYPE_PNG));
+    std::unique_ptr<wxBitmap> masked(
+        ImageUtil::GetWholeMaskImage("image/mask.png", 128, wxBITMAP_TYPE_PNG));
     ASSERT_TRUE(masked && masked->IsOk());
     const wxImage image = masked->ConvertToImage();
     ASSERT_TRUE(image.HasAlpha());

@@ -76,8 +76,8 @@ TEST(ContentRows, VoiceMemosPreferTheirName) {
     auto list = simdev::BuildCategory({named, empty_name, no_name});
     const auto rows = content_fill::CategoryRows(list.get(), 11);
     ASSERT_EQ(rows.size(), 3u);
-    ExpectRow(rows[0], {"Memo name", "0:4:5", "5.00MB", "", "", "", 11, 5u << 20,
-                        "/Music/Title A.m4a", ""});
+    ExpectRow(rows[0],
+              {"Memo name", "0:4:5", "5.00MB", "", "", "", 11, 5u << 20, "/Music/Title A.m4a", ""});
     EXPECT_EQ(Utf8(rows[1].title), "Title B");
     EXPECT_EQ(Utf8(rows[2].title), "Title C");
 }

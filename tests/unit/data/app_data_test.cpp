@@ -106,7 +106,7 @@ TEST(DeviceContextTest, OnlyPlainIdsBecomeFolderNames) {
         bool safe;
     };
     const Case cases[] = {
-        {"0123abcd", true}, {"Ünïcode pad", true}, {".hidden", true}, {"a\\b", true},
+        {"0123abcd", true}, {"Ünïcode pad", true}, {".hidden", true},  {"a\\b", true},
         {"", false},        {".", false},          {"..", false},      {"../x", false},
         {"a/b", false},     {"/abs", false},       {"options", false}, {"tab\there", false},
     };
@@ -128,7 +128,12 @@ TEST(DeviceContextTest, OnlyPlainIdsBecomeFolderNames) {
     EXPECT_EQ(hashed.size(), 8u);  // distinct ids, distinct folders
 
     // Ids that are not valid UTF-8 have no text; their bytes still give each its own folder.
-    const std::string invalid[] = {"\xFF" "a", "\xFE" "b", "\xE4"};
+    const std::string invalid[] = {
+        "\xFF"
+        "a",
+        "\xFE"
+        "b",
+        "\xE4"};
     std::set<wxString> raw_names;
     for (const std::string& id : invalid) {
         const wxString name = DeviceWorkFolderName(id);
@@ -141,7 +146,8 @@ TEST(DeviceContextTest, OnlyPlainIdsBecomeFolderNames) {
     EXPECT_EQ(raw_names.count(DeviceWorkFolderName(wxString())), 0u);
     // Valid ids name the same folder from their bytes as from their text.
     for (const Case& c : cases)
-        EXPECT_EQ(DeviceWorkFolderName(std::string(c.id)), DeviceWorkFolderName(wxString::FromUTF8(c.id)))
+        EXPECT_EQ(DeviceWorkFolderName(std::string(c.id)),
+                  DeviceWorkFolderName(wxString::FromUTF8(c.id)))
             << c.id;
 
     const wxString too_long(wxUniChar('x'), 256);

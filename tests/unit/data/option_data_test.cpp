@@ -18,18 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFolderKeys[] = {"music-path",     "movie-path",      "tv-show-path",
-                                   "podcast-path",   "audiobook-path",  "book-path",
-                                   "ringtone-path",  "playlist-path",   "voice-memo-path",
+const char* const kFolderKeys[] = {"music-path",       "movie-path",     "tv-show-path",
+                                   "podcast-path",     "audiobook-path", "book-path",
+                                   "ringtone-path",    "playlist-path",  "voice-memo-path",
                                    "camera-roll-path", "photo-path"};
-const char* const kDefaultSubfolders[] = {"/Music",      "/Movies",    "/TV Shows",
-                                          "/Podcasts",   "/Audiobooks", "/Books",
-                                          "/Ringtones",  "/Playlists", "/Voice Memos",
-                                          "/Camera Roll", "/Photos"};
+const char* const kDefaultSubfolders[] = {
+    "/Music",     "/Movies",    "/TV Shows",    "/Podcasts",    "/Audiobooks", "/Books",
+    "/Ringtones", "/Playlists", "/Voice Memos", "/Camera Roll", "/Photos"};
 
 std::vector<wxString*> Folders(OptionConfig& c) {
-    return {&c.music_path,    &c.movie_path,    &c.tv_show_path,    &c.podcast_path,
-            &c.audiobook_path, &c.book_path,    &c.ringtone_path,   &c.playlist_path,
+    return {&c.music_path,      &c.movie_path,       &c.tv_show_path,  &c.podcast_path,
+            &c.audiobook_path,  &c.book_path,        &c.ringtone_path, &c.playlist_path,
             &c.voice_memo_path, &c.camera_roll_path, &c.photo_path};
 }
 
@@ -54,7 +53,8 @@ std::string Plist(const std::string& dict_body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" + dict_body + "</dict>\n</plist>\n";
+           "<plist version=\"1.0\">\n<dict>\n" +
+           dict_body + "</dict>\n</plist>\n";
 }
 
 std::string StringEntry(const std::string& key, const std::string& value) {
@@ -155,7 +155,8 @@ TEST_F(OptionDataTest, ChoicesByTypeAndValue) {
          "<key>copy-rule</key><integer>2</integer>",
          false, false, Replace},
         {"", true, true, AskMe},  // all missing: defaults, not the record's initial values
-        {"<key>select-folder</key><string>false</string><key>show-finished</key><integer>0</integer>",
+        {"<key>select-folder</key><string>false</string><key>show-finished</key><integer>0</"
+         "integer>",
          true, true, AskMe},
         {"<key>copy-rule</key><string>2</string>", true, true, AskMe},
         {"<key>copy-rule</key><real>2.0</real>", true, true, AskMe},
@@ -166,7 +167,8 @@ TEST_F(OptionDataTest, ChoicesByTypeAndValue) {
         {"<key>copy-rule</key><integer>-1</integer>", true, true, -1},
         {"<key>copy-rule</key><integer>4294967298</integer>", true, true, 2},  // low 32 bits
         // Keys match exactly.
-        {"<key>Select-Folder</key><false/><key>copy-rule </key><integer>1</integer>", true, true, AskMe},
+        {"<key>Select-Folder</key><false/><key>copy-rule </key><integer>1</integer>", true, true,
+         AskMe},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -202,7 +204,7 @@ TEST_F(OptionDataTest, FoldersByTypeAndEncoding) {
         std::string body;
         for (const char* key : kFolderKeys)
             body += std::string(key) == "music-path" ? c.music_entry
-                                                      : StringEntry(key, std::string("/f/") + key);
+                                                     : StringEntry(key, std::string("/f/") + key);
         WriteOptionsFile(Plist(body + "<key>unknown-key</key><string>x</string>"));
         OptionData::FillOptionConfigFromFile();
         EXPECT_EQ(Utf8(OptionData::data_.music_path), c.music_path);
@@ -286,8 +288,9 @@ TEST_F(OptionDataTest, SaveReplacesTheWholeFile) {
 TEST_F(OptionDataTest, NonAsciiFoldersUnderTheCLocale) {
     // Nothing on the way may depend on the process locale.
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
-    const wxString folder = wxString::FromUTF8("/home/u/\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0 "
-                                               "\xe9\x9f\xb3\xe6\xa5\xbd \xf0\x9f\x8e\xb5");
+    const wxString folder = wxString::FromUTF8(
+        "/home/u/\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0 "
+        "\xe9\x9f\xb3\xe6\xa5\xbd \xf0\x9f\x8e\xb5");
     for (wxString* f : Folders(OptionData::data_)) *f = folder;
     ASSERT_TRUE(OptionData::SaveOptionConfigToFile());
     EXPECT_NE(ReadFile(OptionsFile()).find(Utf8(folder)), std::string::npos);
@@ -299,7 +302,9 @@ TEST_F(OptionDataTest, NonAsciiFoldersUnderTheCLocale) {
 TEST_F(OptionDataTest, DefaultFoldersUnderANonAsciiDocumentsFolderInTheCLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
     const auto& sandbox = trovel::test::Sandbox::Current();
-    const fs::path docs = sandbox.FreshDir("docs") / "\xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b";
+    const fs::path docs =
+        sandbox.FreshDir("docs") /
+        "\xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b";
     fs::create_directories(docs);
     const fs::path dirs_file = sandbox.Root() / "config" / "user-dirs.dirs";
     const std::string saved = ReadFile(dirs_file);

@@ -21,9 +21,8 @@ struct Call {
 };
 Call g_call;
 
-void Record(int entry, HvPodDevice* object = nullptr, std::string a = {}, std::string b = {}, uint32_t n1 = 0,
-            uint32_t n2 = 0, HvExportFileCallback cb = nullptr)
-{
+void Record(int entry, HvPodDevice* object = nullptr, std::string a = {}, std::string b = {},
+            uint32_t n1 = 0, uint32_t n2 = 0, HvExportFileCallback cb = nullptr) {
     g_call.entry = entry;
     g_call.object = object;
     g_call.a = std::move(a);
@@ -36,67 +35,58 @@ HvPodDevice g_fake_device;
 plist_t const kListToken = reinterpret_cast<plist_t>(0x1234);
 
 template <int N>
-plist_t List(HvPodDevice* object, uint32_t n1, uint32_t n2)
-{
+plist_t List(HvPodDevice* object, uint32_t n1, uint32_t n2) {
     Record(N, object, "", "", n1, n2, nullptr);
     return kListToken;
 }
 template <int N>
-plist_t ListAlone(HvPodDevice* object)
-{
+plist_t ListAlone(HvPodDevice* object) {
     Record(N, object);
     return kListToken;
 }
-int Init(HvPodDevice* object, const char* folder)
-{
+int Init(HvPodDevice* object, const char* folder) {
     Record(4, object, folder);
     return 42;
 }
-int ExportFile(HvPodDevice* object, const char* src, const char* dst, HvExportFileCallback cb)
-{
+int ExportFile(HvPodDevice* object, const char* src, const char* dst, HvExportFileCallback cb) {
     Record(6, object, src, dst, 0, 0, cb);
     return 43;
 }
-int ExportDirectory(HvPodDevice* object, const char* src, const char* dst)
-{
+int ExportDirectory(HvPodDevice* object, const char* src, const char* dst) {
     Record(8, object, src, dst);
     return 44;
 }
-plist_t ServiceList()
-{
+plist_t ServiceList() {
     Record(100);
     return kListToken;
 }
-HvPodDevice* ServiceCreate(const char* id)
-{
+HvPodDevice* ServiceCreate(const char* id) {
     Record(101, nullptr, id);
     return std::string(id) == "none" ? nullptr : &g_fake_device;
 }
-void ServiceFree(HvPodDevice* object)
-{
+void ServiceFree(HvPodDevice* object) {
     Record(102, object);
 }
 
 // Puts a function into word n of a table, the way the library's callers see it.
 template <typename Table, typename Fn>
-void SetWord(Table* table, int n, Fn* fn)
-{
+void SetWord(Table* table, int n, Fn* fn) {
     void* word = reinterpret_cast<void*>(fn);
     std::memcpy(reinterpret_cast<char*>(table) + n * sizeof(void*), &word, sizeof word);
 }
 
 template <typename Fn, typename Table>
-Fn* Word(Table* table, int n)
-{
+Fn* Word(Table* table, int n) {
     void* word = nullptr;
     std::memcpy(&word, reinterpret_cast<char*>(table) + n * sizeof(void*), sizeof word);
     return reinterpret_cast<Fn*>(word);
 }
 
-int Progress(uint64_t, uint64_t, uint8_t, void*) { return 0; }
+int Progress(uint64_t, uint64_t, uint8_t, void*) {
+    return 0;
+}
 
-TEST(DeviceFacade, EveryOperationCallsItsEntryByPosition)
-{
+TEST(DeviceFacade, EveryOperationCallsItsEntryByPosition) {
     HvPodDeviceService service{};
     SetWord(&service, 0, &ServiceList);
     SetWord(&service, 1, &ServiceCreate);
@@ -108,8 +98,8 @@ TEST(DeviceFacade, EveryOperationCallsItsEntryByPosition)
     SetWord(&g_fake_device, 8, &ExportDirectory);
     for (int n : {11, 12, 13, 14, 15, 16, 17, 18, 20, 21}) {
         static plist_t (*const lists[])(HvPodDevice*, uint32_t, uint32_t) = {
-            List<11>, List<12>, List<13>, List<14>, List<15>, List<16>, List<17>, List<18>, nullptr, List<20>,
-            List<21>};
+            List<11>, List<12>, List<13>, List<14>, List<15>, List<16>,
+            List<17>, List<18>, nullptr,  List<20>, List<21>};
         SetWord(&g_fake_device, n, lists[n - 11]);
     }
     SetWord(&g_fake_device, 19, &ListAlone<19>);
@@ -143,10 +133,12 @@ TEST(DeviceFacade, EveryOperationCallsItsEntryByPosition)
         int entry;
     };
     const Getter getters[] = {
-        {&Device::GetMusicList, 11},     {&Device::GetPlaylistList, 12},  {&Device::GetMovieList, 13},
-        {&Device::GetPodcastList, 14},   {&Device::GetTVShowList, 15},    {&Device::GetAudiobookList, 16},
-        {&Device::GetVoiceMemoList, 17}, {&Device::GetRingtoneList, 18},  {&Device::GetPhotoList, 19},
-        {&Device::GetBookList, 20},      {&Device::GetCameraRollList, 21},
+        {&Device::GetMusicList, 11},      {&Device::GetPlaylistList, 12},
+        {&Device::GetMovieList, 13},      {&Device::GetPodcastList, 14},
+        {&Device::GetTVShowList, 15},     {&Device::GetAudiobookList, 16},
+        {&Device::GetVoiceMemoList, 17},  {&Device::GetRingtoneList, 18},
+        {&Device::GetPhotoList, 19},      {&Device::GetBookList, 20},
+        {&Device::GetCameraRollList, 21},
     };
     for (const Getter& getter : getters) {
         g_call = Call{};
@@ -167,8 +159,7 @@ TEST(DeviceFacade, EveryOperationCallsItsEntryByPosition)
     EXPECT_EQ(g_call.entry, -1);
 }
 
-TEST(DeviceFacade, NoTableOrNoEntryCallsNothing)
-{
+TEST(DeviceFacade, NoTableOrNoEntryCallsNothing) {
     DeviceService none(nullptr);
     EXPECT_EQ(none.GetDeviceList(), nullptr);
     EXPECT_EQ(none.CreateDevice("pod"), nullptr);
@@ -188,8 +179,7 @@ TEST(DeviceFacade, NoTableOrNoEntryCallsNothing)
     facade.FreeDevice(device);  // entry 2 is missing: only the wrapper goes
 }
 
-TEST(DeviceFacade, TheLibraryAnswersAtEveryPosition)
-{
+TEST(DeviceFacade, TheLibraryAnswersAtEveryPosition) {
     HvPodDeviceService* service = CreatePodDeviceService();
     ASSERT_NE(service, nullptr);
     plist_t list = Word<plist_t()>(service, 0)();
@@ -200,15 +190,16 @@ TEST(DeviceFacade, TheLibraryAnswersAtEveryPosition)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(Word<int(HvPodDevice*, const char*)>(device, 4)(device, "/"), 3);
     EXPECT_EQ(Word<plist_t(HvPodDevice*)>(device, 5)(device), nullptr);
-    EXPECT_EQ(Word<int(HvPodDevice*, const char*, const char*, HvExportFileCallback)>(device, 6)(device, "a", "b",
-                                                                                                nullptr),
+    EXPECT_EQ(Word<int(HvPodDevice*, const char*, const char*, HvExportFileCallback)>(device, 6)(
+                  device, "a", "b", nullptr),
               3);
     EXPECT_EQ(Word<int(HvPodDevice*, const char*, const char*)>(device, 8)(device, "a", "b"), 3);
     for (int n = 11; n <= 21; ++n) {
         if (n == 19)
             EXPECT_EQ(Word<plist_t(HvPodDevice*)>(device, n)(device), nullptr);
         else
-            EXPECT_EQ((Word<plist_t(HvPodDevice*, uint32_t, uint32_t)>(device, n)(device, 0, 0)), nullptr);
+            EXPECT_EQ((Word<plist_t(HvPodDevice*, uint32_t, uint32_t)>(device, n)(device, 0, 0)),
+                      nullptr);
     }
     Word<void(HvPodDevice*)>(service, 2)(device);
 

@@ -8,28 +8,24 @@
 #include <vector>
 
 #include "hv_device.h"
-#include "sim_device_builder.h"
 #include "sandbox.h"
+#include "sim_device_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void MakeDevice(const fs::path& root, const std::string& id)
-{
+void MakeDevice(const fs::path& root, const std::string& id) {
     simdev::Root(root).AddDevice(id, simdev::TypicalInfo("Pod " + id, "Pod"));
 }
 
-void WriteControls(const fs::path& device, const simdev::Controls& controls)
-{
+void WriteControls(const fs::path& device, const simdev::Controls& controls) {
     simdev::Device(device).WriteControls(controls);
 }
 
-std::vector<std::string> Ids(plist_t list)
-{
+std::vector<std::string> Ids(plist_t list) {
     std::vector<std::string> ids;
-    if (!list || plist_get_node_type(list) != PLIST_ARRAY)
-        return ids;
+    if (!list || plist_get_node_type(list) != PLIST_ARRAY) return ids;
     for (uint32_t i = 0; i < plist_array_get_size(list); ++i) {
         char* text = nullptr;
         plist_get_string_val(plist_array_get_item(list, i), &text);
@@ -39,8 +35,7 @@ std::vector<std::string> Ids(plist_t list)
     return ids;
 }
 
-std::vector<std::string> DeviceIds()
-{
+std::vector<std::string> DeviceIds() {
     plist_t list = CreatePodDeviceService()->GetDeviceList();
     EXPECT_NE(list, nullptr);
     std::vector<std::string> ids = Ids(list);
@@ -48,13 +43,11 @@ std::vector<std::string> DeviceIds()
     return ids;
 }
 
-fs::path Root()
-{
+fs::path Root() {
     return trovel::test::Sandbox::Current().DeviceRoot();
 }
 
-TEST(HvDeviceList, MissingOrUnsetRootGivesAnEmptyList)
-{
+TEST(HvDeviceList, MissingOrUnsetRootGivesAnEmptyList) {
     EXPECT_TRUE(DeviceIds().empty());  // the root folder does not exist yet
     std::string saved = std::getenv("HV_DEVICE_SIM_ROOT");
     unsetenv("HV_DEVICE_SIM_ROOT");
@@ -62,8 +55,7 @@ TEST(HvDeviceList, MissingOrUnsetRootGivesAnEmptyList)
     setenv("HV_DEVICE_SIM_ROOT", saved.c_str(), 1);
 }
 
-TEST(HvDeviceList, SubFoldersWithInformationSortedBytewise)
-{
+TEST(HvDeviceList, SubFoldersWithInformationSortedBytewise) {
     MakeDevice(Root(), "b-pod");
     MakeDevice(Root(), "B-pod");
     MakeDevice(Root(), "a-pod");
@@ -73,8 +65,7 @@ TEST(HvDeviceList, SubFoldersWithInformationSortedBytewise)
     EXPECT_EQ(DeviceIds(), (std::vector<std::string>{"B-pod", "a-pod", "b-pod", "\xc3\xa9-pod"}));
 }
 
-TEST(HvDeviceList, RootIsReadAtEveryCall)
-{
+TEST(HvDeviceList, RootIsReadAtEveryCall) {
     MakeDevice(Root(), "one");
     EXPECT_EQ(DeviceIds().size(), 1u);
     MakeDevice(Root(), "two");
@@ -83,17 +74,15 @@ TEST(HvDeviceList, RootIsReadAtEveryCall)
     EXPECT_EQ(DeviceIds(), (std::vector<std::string>{"two"}));
 }
 
-TEST(HvDeviceList, OverrideFileIsReturnedAsItStands)
-{
+TEST(HvDeviceList, OverrideFileIsReturnedAsItStands) {
     MakeDevice(Root(), "real");
-    std::vector<std::string> ids = {"k", "j", "i", "h", "g", "f", "e", "d", "c", "b", "a",
-                                    "../escape", "a/b", "", "..", "dup", "dup"};
+    std::vector<std::string> ids = {"k", "j", "i",         "h",   "g", "f",  "e",   "d",  "c",
+                                    "b", "a", "../escape", "a/b", "",  "..", "dup", "dup"};
     simdev::Root(Root()).WriteDeviceList(ids, simdev::Format::Binary);
     EXPECT_EQ(DeviceIds(), ids);
 }
 
-TEST(HvDeviceList, OverrideOfAnotherShapeOrNotParsing)
-{
+TEST(HvDeviceList, OverrideOfAnotherShapeOrNotParsing) {
     simdev::Root(Root()).WriteDeviceList(simdev::Value::String("not an array").Build().get());
     plist_t list = CreatePodDeviceService()->GetDeviceList();
     ASSERT_NE(list, nullptr);
@@ -104,8 +93,7 @@ TEST(HvDeviceList, OverrideOfAnotherShapeOrNotParsing)
     EXPECT_EQ(CreatePodDeviceService()->GetDeviceList(), nullptr);
 }
 
-TEST(HvDeviceList, UnsafeIdsNeverNameAFolder)
-{
+TEST(HvDeviceList, UnsafeIdsNeverNameAFolder) {
     // A device folder one level up must not be reachable through an id.
     fs::path outside = Root().parent_path() / "outside";
     MakeDevice(Root().parent_path(), "outside");
@@ -123,8 +111,7 @@ TEST(HvDeviceList, UnsafeIdsNeverNameAFolder)
 
 class HvDeviceInit : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MakeDevice(Root(), "pod");
         folder_ = Root() / "pod";
         database_ = trovel::test::Sandbox::Current().FreshDir("database");
@@ -139,8 +126,7 @@ protected:
     HvPodDevice* device_ = nullptr;
 };
 
-TEST_F(HvDeviceInit, Results)
-{
+TEST_F(HvDeviceInit, Results) {
     EXPECT_EQ(Init(), 0);
     EXPECT_EQ(device_->Init(device_, (database_ / "missing").c_str()), 1);
     EXPECT_EQ(device_->Init(device_, nullptr), 1);
@@ -152,16 +138,14 @@ TEST_F(HvDeviceInit, Results)
     EXPECT_EQ(Init(), 3);
 }
 
-TEST_F(HvDeviceInit, DelayComesBeforeTheForcedResult)
-{
+TEST_F(HvDeviceInit, DelayComesBeforeTheForcedResult) {
     WriteControls(folder_, {.init_result = 4, .init_delay_ms = 150});
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Init(), 4);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
 }
 
-TEST_F(HvDeviceInit, GettersGiveNothingBeforeASuccessfulInit)
-{
+TEST_F(HvDeviceInit, GettersGiveNothingBeforeASuccessfulInit) {
     simdev::Device(folder_).WriteList(simdev::ListKind::Music, std::vector<simdev::Item>{});
     EXPECT_EQ(device_->GetInfo(device_), nullptr);
     EXPECT_EQ(device_->GetMusicList(device_, 0, 0), nullptr);

@@ -36,31 +36,26 @@ thread_local int t_stop_at = -1;  // index of the call that returns -1
 thread_local std::thread::id t_caller;
 thread_local bool t_other_thread = false;
 
-int Record(uint64_t total, uint64_t done, uint8_t finished, void* user)
-{
+int Record(uint64_t total, uint64_t done, uint8_t finished, void* user) {
     EXPECT_EQ(user, nullptr);
-    if (std::this_thread::get_id() != t_caller)
-        t_other_thread = true;
+    if (std::this_thread::get_id() != t_caller) t_other_thread = true;
     t_calls.push_back({total, done, finished});
     return static_cast<int>(t_calls.size()) - 1 == t_stop_at ? -1 : 0;
 }
 
-void ResetLog(int stop_at = -1)
-{
+void ResetLog(int stop_at = -1) {
     t_calls.clear();
     t_stop_at = stop_at;
     t_caller = std::this_thread::get_id();
     t_other_thread = false;
 }
 
-std::string ReadAll(const fs::path& file)
-{
+std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Listing(const fs::path& folder)
-{
+std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -70,8 +65,7 @@ std::vector<std::string> Listing(const fs::path& folder)
 
 class HvExport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root_ = std::make_unique<simdev::Root>(Sandbox::Current().DeviceRoot());
         device_folder_ = std::make_unique<simdev::Device>(
             root_->AddDevice("pod", simdev::TypicalInfo("Pod", "Pod")));
@@ -82,14 +76,12 @@ protected:
     }
     void TearDown() override { service_.FreeDevice(device_); }
 
-    void SmallChunks(simdev::Controls controls = {})
-    {
+    void SmallChunks(simdev::Controls controls = {}) {
         controls.chunk_bytes = kChunk;
         device_folder_->WriteControls(controls);
     }
 
-    int Export(const std::string& src, const fs::path& dst, ExportFileCallback cb = Record)
-    {
+    int Export(const std::string& src, const fs::path& dst, ExportFileCallback cb = Record) {
         return device_->ExportFile(src.c_str(), dst.c_str(), cb);
     }
 
@@ -101,19 +93,17 @@ protected:
 };
 
 // The calls a copy of `size` bytes in `chunk` steps must make.
-std::vector<Progress> Expected(uint64_t size, uint64_t chunk)
-{
+std::vector<Progress> Expected(uint64_t size, uint64_t chunk) {
     std::vector<Progress> calls;
-    for (uint64_t done = chunk; done < size; done += chunk)
-        calls.push_back({size, done, 0});
+    for (uint64_t done = chunk; done < size; done += chunk) calls.push_back({size, done, 0});
     calls.push_back({size, size, 1});
     return calls;
 }
 
-TEST_F(HvExport, ProgressSequenceAndBytesForEverySizeAgainstTheChunk)
-{
+TEST_F(HvExport, ProgressSequenceAndBytesForEverySizeAgainstTheChunk) {
     SmallChunks();
-    for (uint64_t size : {uint64_t{0}, uint64_t{1}, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk, 5 * kChunk + 17}) {
+    for (uint64_t size :
+         {uint64_t{0}, uint64_t{1}, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk, 5 * kChunk + 17}) {
         SCOPED_TRACE(size);
         std::string name = "f" + std::to_string(size) + ".bin";
         device_folder_->AddMediaOfSize("/Music/" + name, size);
@@ -126,8 +116,7 @@ TEST_F(HvExport, ProgressSequenceAndBytesForEverySizeAgainstTheChunk)
     EXPECT_EQ(Listing(out_).size(), 7u);  // no temporary file stays
 }
 
-TEST_F(HvExport, DefaultChunkIsOneMebibyteAndTheCallbackMayBeNull)
-{
+TEST_F(HvExport, DefaultChunkIsOneMebibyteAndTheCallbackMayBeNull) {
     const uint64_t size = 2 * 1024 * 1024 + 512 * 1024;
     device_folder_->AddMediaOfSize("big.bin", size);
     ResetLog();
@@ -137,8 +126,7 @@ TEST_F(HvExport, DefaultChunkIsOneMebibyteAndTheCallbackMayBeNull)
     EXPECT_EQ(ReadAll(out_ / "again.bin"), simdev::PatternBytes(0, size));
 }
 
-TEST_F(HvExport, ReplacesAnExistingTarget)
-{
+TEST_F(HvExport, ReplacesAnExistingTarget) {
     device_folder_->AddMedia("a.m4a", "new");
     simdev::WriteFileBytes(out_ / "a.m4a", "old content");
     ASSERT_EQ(Export("a.m4a", out_ / "a.m4a"), 0);
@@ -147,19 +135,17 @@ TEST_F(HvExport, ReplacesAnExistingTarget)
 
 enum class Failure { StopAtFirst, StopInMiddle, Unplug, UnplugByRemoval };
 
-class HvExportFailure : public HvExport, public ::testing::WithParamInterface<std::tuple<Failure, bool>> {};
+class HvExportFailure : public HvExport,
+                        public ::testing::WithParamInterface<std::tuple<Failure, bool>> {};
 
-TEST_P(HvExportFailure, LeavesTheTargetAsItWasAndNoTemporaryFile)
-{
+TEST_P(HvExportFailure, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     const auto [failure, existing] = GetParam();
     const uint64_t size = 6 * kChunk;
     device_folder_->AddMediaOfSize("v.mov", size);
     simdev::Controls controls;
-    if (failure == Failure::Unplug)
-        controls.fail_after_bytes = 2 * kChunk + 100;
+    if (failure == Failure::Unplug) controls.fail_after_bytes = 2 * kChunk + 100;
     SmallChunks(controls);
-    if (existing)
-        simdev::WriteFileBytes(out_ / "v.mov", "keep me");
+    if (existing) simdev::WriteFileBytes(out_ / "v.mov", "keep me");
 
     int stop_at = failure == Failure::StopAtFirst ? 0 : failure == Failure::StopInMiddle ? 2 : -1;
     ResetLog(stop_at);
@@ -169,8 +155,7 @@ TEST_P(HvExportFailure, LeavesTheTargetAsItWasAndNoTemporaryFile)
         static fs::path s_device;
         s_device = device_folder_->Dir();
         result = Export("v.mov", out_ / "v.mov", [](uint64_t, uint64_t done, uint8_t, void*) {
-            if (done == 2 * kChunk)
-                fs::remove_all(s_device);
+            if (done == 2 * kChunk) fs::remove_all(s_device);
             return 0;
         });
     } else {
@@ -184,15 +169,14 @@ TEST_P(HvExportFailure, LeavesTheTargetAsItWasAndNoTemporaryFile)
         break;
     case Failure::StopInMiddle:
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(t_calls, (std::vector<Progress>{{size, kChunk, 0}, {size, 2 * kChunk, 0}, {size, 3 * kChunk, 0}}));
+        EXPECT_EQ(t_calls, (std::vector<Progress>{
+                               {size, kChunk, 0}, {size, 2 * kChunk, 0}, {size, 3 * kChunk, 0}}));
         break;
     case Failure::Unplug:
         EXPECT_EQ(result, 3);
         EXPECT_EQ(t_calls, (std::vector<Progress>{{size, kChunk, 0}, {size, 2 * kChunk, 0}}));
         break;
-    case Failure::UnplugByRemoval:
-        EXPECT_EQ(result, 3);
-        break;
+    case Failure::UnplugByRemoval: EXPECT_EQ(result, 3); break;
     }
     if (existing) {
         EXPECT_EQ(Listing(out_), std::vector<std::string>{"v.mov"});
@@ -202,40 +186,39 @@ TEST_P(HvExportFailure, LeavesTheTargetAsItWasAndNoTemporaryFile)
     }
 }
 
-std::string FailureName(const ::testing::TestParamInfo<std::tuple<Failure, bool>>& info)
-{
-    static const char* const kNames[] = {"StopAtFirst", "StopInMiddle", "Unplug", "UnplugByRemoval"};
+std::string FailureName(const ::testing::TestParamInfo<std::tuple<Failure, bool>>& info) {
+    static const char* const kNames[] = {"StopAtFirst", "StopInMiddle", "Unplug",
+                                         "UnplugByRemoval"};
     return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) +
            (std::get<1>(info.param) ? "_ExistingTarget" : "_NewTarget");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, HvExportFailure,
-                         ::testing::Combine(::testing::Values(Failure::StopAtFirst, Failure::StopInMiddle,
-                                                              Failure::Unplug, Failure::UnplugByRemoval),
-                                            ::testing::Bool()),
-                         FailureName);
+INSTANTIATE_TEST_SUITE_P(
+    All, HvExportFailure,
+    ::testing::Combine(::testing::Values(Failure::StopAtFirst, Failure::StopInMiddle,
+                                         Failure::Unplug, Failure::UnplugByRemoval),
+                       ::testing::Bool()),
+    FailureName);
 
-TEST_F(HvExport, OtherFailuresGiveOneAndTouchNothing)
-{
+TEST_F(HvExport, OtherFailuresGiveOneAndTouchNothing) {
     device_folder_->AddMedia("a.m4a", "x");
     device_folder_->AddMedia("folder/b.m4a", "y");
     ResetLog();
     EXPECT_EQ(Export("missing.m4a", out_ / "t"), 1);
-    EXPECT_EQ(Export("folder", out_ / "t"), 1);               // a folder is not a file
-    EXPECT_EQ(Export("a.m4a", out_ / "missing" / "t"), 1);    // no parent folders are made
+    EXPECT_EQ(Export("folder", out_ / "t"), 1);             // a folder is not a file
+    EXPECT_EQ(Export("a.m4a", out_ / "missing" / "t"), 1);  // no parent folders are made
     EXPECT_EQ(Export("a.m4a", ""), 1);
     EXPECT_EQ(Export("", out_ / "t"), 1);  // the media folder itself
     EXPECT_EQ(device_->ExportFile(nullptr, (out_ / "t").c_str(), Record), 1);
     EXPECT_EQ(device_->ExportFile("a.m4a", nullptr, Record), 1);
     fs::create_directory(out_ / "dir");
-    EXPECT_EQ(Export("a.m4a", out_ / "dir"), 1);              // a folder is not replaced
+    EXPECT_EQ(Export("a.m4a", out_ / "dir"), 1);  // a folder is not replaced
     EXPECT_TRUE(t_calls.empty());
     EXPECT_EQ(Listing(out_), std::vector<std::string>{"dir"});
     EXPECT_TRUE(fs::is_empty(out_ / "dir"));
 }
 
-TEST_F(HvExport, DevicePathsStayInsideTheMedia)
-{
+TEST_F(HvExport, DevicePathsStayInsideTheMedia) {
     const fs::path media = device_folder_->MediaDir();
     simdev::WriteFileBytes(media.parent_path() / "secret", "device private");
     simdev::WriteFileBytes(Sandbox::Current().Root() / "x", "outside");
@@ -244,24 +227,23 @@ TEST_F(HvExport, DevicePathsStayInsideTheMedia)
     fs::create_directory_symlink(Sandbox::Current().Root(), media / "dir-out");
     fs::create_symlink(media / "a" / "inside.m4a", media / "link-in");
 
-    for (const char* path : {"../x", "..\\x", "/a/../../x", "a\\..\\..\\secret", "../secret", "/..", "link-out",
-                             "dir-out/x", "a/../inside.m4a"}) {
+    for (const char* path : {"../x", "..\\x", "/a/../../x", "a\\..\\..\\secret", "../secret", "/..",
+                             "link-out", "dir-out/x", "a/../inside.m4a"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Export(path, out_ / "t"), 1);
         EXPECT_EQ(device_->ExportDirectory(path, (out_ / "d").c_str()), 1);
         EXPECT_TRUE(fs::is_empty(out_));
     }
     // Both separators and an optional leading "/"; a link that stays inside is followed.
-    for (const char* path : {"a/inside.m4a", "/a/inside.m4a", "a\\inside.m4a", "\\a\\inside.m4a", "//a/./inside.m4a",
-                             "link-in"}) {
+    for (const char* path : {"a/inside.m4a", "/a/inside.m4a", "a\\inside.m4a", "\\a\\inside.m4a",
+                             "//a/./inside.m4a", "link-in"}) {
         SCOPED_TRACE(path);
         ASSERT_EQ(Export(path, out_ / "t"), 0);
         EXPECT_EQ(ReadAll(out_ / "t"), "in");
     }
 }
 
-TEST_F(HvExport, MediaFolderThatIsASymlinkIsRefusedForFilesAndFolders)
-{
+TEST_F(HvExport, MediaFolderThatIsASymlinkIsRefusedForFilesAndFolders) {
     const fs::path elsewhere = Sandbox::Current().FreshDir("elsewhere");
     simdev::WriteFileBytes(elsewhere / "a.m4a", "x");
     fs::create_directories(elsewhere / "Books" / "b.epub");
@@ -275,25 +257,28 @@ TEST_F(HvExport, MediaFolderThatIsASymlinkIsRefusedForFilesAndFolders)
     EXPECT_TRUE(fs::is_empty(out_));
 }
 
-TEST_F(HvExport, NonAsciiPathsUnderTheCLocale)
-{
+TEST_F(HvExport, NonAsciiPathsUnderTheCLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "C");
     const std::string device_path = "DCIM\\M\xc3\xbasica\\\xe6\x97\xa5\xe6\x9c\xac.m4a";
     device_folder_->AddMedia("/DCIM/M\xc3\xbasica/\xe6\x97\xa5\xe6\x9c\xac.m4a", "tune");
-    device_folder_->AddMedia("/B\xc3\xbc" "cher/\xc3\xa9t\xc3\xa9.epub/OEBPS/c.xhtml", "page");
+    device_folder_->AddMedia(
+        "/B\xc3\xbc"
+        "cher/\xc3\xa9t\xc3\xa9.epub/OEBPS/c.xhtml",
+        "page");
     const fs::path folder = out_ / "\xe5\x87\xba\xe5\x8a\x9b";
     fs::create_directory(folder);
     EXPECT_EQ(Export(device_path, folder / "\xc3\xa9 \xe2\x82\xac.m4a"), 0);
     EXPECT_EQ(ReadAll(folder / "\xc3\xa9 \xe2\x82\xac.m4a"), "tune");
-    EXPECT_EQ(device_->ExportDirectory("/B\xc3\xbc" "cher/\xc3\xa9t\xc3\xa9.epub", (folder / "\xc3\xa9t\xc3\xa9").c_str()),
+    EXPECT_EQ(device_->ExportDirectory("/B\xc3\xbc"
+                                       "cher/\xc3\xa9t\xc3\xa9.epub",
+                                       (folder / "\xc3\xa9t\xc3\xa9").c_str()),
               0);
     EXPECT_EQ(ReadAll(folder / "\xc3\xa9t\xc3\xa9" / "OEBPS" / "c.xhtml"), "page");
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST_F(HvExport, TwoThreadsCopyFromOneDevice)
-{
+TEST_F(HvExport, TwoThreadsCopyFromOneDevice) {
     const uint64_t size = 40 * kChunk + 3;
     SmallChunks({.chunk_delay_ms = 1});
     device_folder_->AddMediaOfSize("one.bin", size);
@@ -320,8 +305,7 @@ TEST_F(HvExport, TwoThreadsCopyFromOneDevice)
     EXPECT_EQ(ReadAll(out_ / "two.bin"), simdev::PatternBytes(0, size));
 }
 
-TEST_F(HvExport, DirectoryCopiesFilesAndFoldersOnly)
-{
+TEST_F(HvExport, DirectoryCopiesFilesAndFoldersOnly) {
     device_folder_->AddMedia("Books/b.epub/mimetype", "application/epub+zip");
     device_folder_->AddMedia("Books/b.epub/OEBPS/text/c1.xhtml", "one");
     device_folder_->AddMedia("Books/b.epub/OEBPS/empty.css", "");
@@ -348,10 +332,10 @@ TEST_F(HvExport, DirectoryCopiesFilesAndFoldersOnly)
     EXPECT_FALSE(fs::exists(out_ / "m"));
 }
 
-TEST_F(HvExport, FailedDirectoryCopyRemovesWhatItMade)
-{
+TEST_F(HvExport, FailedDirectoryCopyRemovesWhatItMade) {
     for (int i = 0; i < 4; ++i)
-        device_folder_->AddMediaOfSize("Books/b.epub/OEBPS/c" + std::to_string(i) + ".xhtml", kChunk);
+        device_folder_->AddMediaOfSize("Books/b.epub/OEBPS/c" + std::to_string(i) + ".xhtml",
+                                       kChunk);
     SmallChunks({.fail_after_bytes = 2 * kChunk + 1});
 
     EXPECT_EQ(device_->ExportDirectory("Books/b.epub", (out_ / "new").c_str()), 3);
@@ -364,12 +348,13 @@ TEST_F(HvExport, FailedDirectoryCopyRemovesWhatItMade)
 
     // A target inside the device's own folder being copied would never end.
     SmallChunks();
-    EXPECT_EQ(device_->ExportDirectory("Books", (device_folder_->MediaDir() / "Books" / "copy").c_str()), 1);
+    EXPECT_EQ(
+        device_->ExportDirectory("Books", (device_folder_->MediaDir() / "Books" / "copy").c_str()),
+        1);
     EXPECT_FALSE(fs::exists(device_folder_->MediaDir() / "Books" / "copy"));
 }
 
-TEST_F(HvExport, GoneDeviceGivesThree)
-{
+TEST_F(HvExport, GoneDeviceGivesThree) {
     device_folder_->AddMedia("a.m4a", "x");
     fs::remove_all(device_folder_->Dir());
     EXPECT_EQ(Export("a.m4a", out_ / "a"), 3);

@@ -21,18 +21,17 @@ using simdev::ListKind;
 
 class HvLists : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root_ = std::make_unique<simdev::Root>(Sandbox::Current().DeviceRoot());
-        folder_ = std::make_unique<simdev::Device>(root_->AddDevice("pod", simdev::TypicalInfo("Pod", "Pod")));
+        folder_ = std::make_unique<simdev::Device>(
+            root_->AddDevice("pod", simdev::TypicalInfo("Pod", "Pod")));
         device_ = service_.CreateDevice("pod");
         ASSERT_EQ(device_->Init(Sandbox::Current().FreshDir("db").c_str()), 0);
     }
     void TearDown() override { service_.FreeDevice(device_); }
 
     // The getter of each list file, in the order detection asks for them.
-    plist_t Get(ListKind kind)
-    {
+    plist_t Get(ListKind kind) {
         switch (kind) {
         case ListKind::Music: return device_->GetMusicList(0, 0);
         case ListKind::Movies: return device_->GetMovieList(0, 0);
@@ -55,14 +54,14 @@ protected:
     Device* device_ = nullptr;
 };
 
-TEST_F(HvLists, EachGetterReadsItsOwnFileAsParsed)
-{
+TEST_F(HvLists, EachGetterReadsItsOwnFileAsParsed) {
     // Every list gets a distinct number, so a getter reading another's file shows.
     uint64_t n = 100;
     for (ListKind kind : simdev::AllListKinds()) {
         simdev::Format format = n % 2 ? simdev::Format::Binary : simdev::Format::Xml;
         if (simdev::IsGroupList(kind))
-            folder_->WriteList(kind, std::vector<simdev::Group>{{.name = "g", .number = n}}, format);
+            folder_->WriteList(kind, std::vector<simdev::Group>{{.name = "g", .number = n}},
+                               format);
         else
             folder_->WriteList(kind, std::vector<simdev::Item>{}, format, n);
         ++n;
@@ -80,8 +79,7 @@ TEST_F(HvLists, EachGetterReadsItsOwnFileAsParsed)
     }
 }
 
-TEST_F(HvLists, MissingOrUnparsableFilesGiveNoList)
-{
+TEST_F(HvLists, MissingOrUnparsableFilesGiveNoList) {
     const std::vector<std::string> broken = {
         "",
         "not a property list",
@@ -96,8 +94,7 @@ TEST_F(HvLists, MissingOrUnparsableFilesGiveNoList)
         folder_->WriteListBytes(ListKind::Music, bytes);
         plist_t list = Get(ListKind::Music);
         // Whatever the parser salvages is returned; it must never crash.
-        if (list)
-            plist_free(list);
+        if (list) plist_free(list);
     }
     folder_->WriteListBytes(ListKind::Music, "");
     EXPECT_EQ(Get(ListKind::Music), nullptr);
@@ -105,10 +102,10 @@ TEST_F(HvLists, MissingOrUnparsableFilesGiveNoList)
     EXPECT_EQ(device_->GetInfo(), nullptr);
 }
 
-TEST_F(HvLists, WrongShapesComeBackUnchanged)
-{
+TEST_F(HvLists, WrongShapesComeBackUnchanged) {
     folder_->WriteList(ListKind::Music, simdev::Value::String("a string").Build().get());
-    folder_->WriteList(ListKind::Books, simdev::Value::Dict({{"number", simdev::Value::String("x")}}).Build().get(),
+    folder_->WriteList(ListKind::Books,
+                       simdev::Value::Dict({{"number", simdev::Value::String("x")}}).Build().get(),
                        simdev::Format::Binary);
     folder_->WriteInfo(simdev::Value::Array({simdev::Value::Uint(1)}).Build().get());
 
@@ -126,9 +123,9 @@ TEST_F(HvLists, WrongShapesComeBackUnchanged)
     plist_free(info);
 }
 
-TEST_F(HvLists, ControlCharactersSurviveTheBinaryForm)
-{
-    folder_->WriteList(ListKind::VoiceMemos, std::vector<simdev::Item>{{.title = "a\x01\tb\r\n", .name = "m\x7f"}},
+TEST_F(HvLists, ControlCharactersSurviveTheBinaryForm) {
+    folder_->WriteList(ListKind::VoiceMemos,
+                       std::vector<simdev::Item>{{.title = "a\x01\tb\r\n", .name = "m\x7f"}},
                        simdev::Format::Binary);
     plist_t list = Get(ListKind::VoiceMemos);
     ASSERT_NE(list, nullptr);
@@ -141,20 +138,17 @@ TEST_F(HvLists, ControlCharactersSurviveTheBinaryForm)
     plist_free(list);
 }
 
-TEST_F(HvLists, ListDelayAppliesToEveryGetter)
-{
+TEST_F(HvLists, ListDelayAppliesToEveryGetter) {
     folder_->WriteControls({.list_delay_ms = 60});
     auto start = std::chrono::steady_clock::now();
     plist_t info = device_->GetInfo();
     plist_t music = Get(ListKind::Music);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(120));
     plist_free(info);
-    if (music)
-        plist_free(music);
+    if (music) plist_free(music);
 }
 
-TEST_F(HvLists, UnpluggedDeviceGivesNothing)
-{
+TEST_F(HvLists, UnpluggedDeviceGivesNothing) {
     folder_->WriteList(ListKind::Music, std::vector<simdev::Item>{});
     fs::remove_all(folder_->Dir());
     EXPECT_EQ(device_->GetInfo(), nullptr);

@@ -18,20 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file)
-{
+std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 int g_calls = 0;
-int StopAtSecond(uint64_t, uint64_t, uint8_t, void*)
-{
+int StopAtSecond(uint64_t, uint64_t, uint8_t, void*) {
     return ++g_calls == 2 ? -1 : 0;
 }
 
-TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies)
-{
+TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies) {
     const fs::path dir = trovel::test::Sandbox::Current().FreshDir("named");
     const fs::path source = dir / "src.bin";
     simdev::WriteFileBytes(source, simdev::PatternBytes(0, 10000));
@@ -51,7 +48,8 @@ TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies)
     simdev::WriteFileBytes(out / "old", "old");
     hv_sim::CopyBudget stopped = budget();
     g_calls = 0;
-    EXPECT_EQ(hv_sim::CopyFileAtomically(source, (out / "old").string(), StopAtSecond, &stopped), -1);
+    EXPECT_EQ(hv_sim::CopyFileAtomically(source, (out / "old").string(), StopAtSecond, &stopped),
+              -1);
     EXPECT_EQ(g_calls, 2);
     hv_sim::CopyBudget unplugged = budget();
     unplugged.fail_after = true;
@@ -67,8 +65,7 @@ TEST(HvNamedTemporary, DoneStoppedAndUnpluggedCopies)
     EXPECT_EQ(names, (std::vector<std::string>{"new", "old"}));
 }
 
-TEST(HvNamedTemporary, ReadWriteCopyGivesTheSameBytes)
-{
+TEST(HvNamedTemporary, ReadWriteCopyGivesTheSameBytes) {
     const fs::path dir = trovel::test::Sandbox::Current().FreshDir("rw");
     const uint64_t size = 3 * 1024 * 1024 + 12345;  // more than one chunk and one buffer
     simdev::WriteFileBytes(dir / "src.bin", simdev::PatternBytes(0, size));
@@ -78,13 +75,14 @@ TEST(HvNamedTemporary, ReadWriteCopyGivesTheSameBytes)
         budget.kernel_copy = false;
         budget.unnamed_temporary = unnamed;
         const fs::path target = dir / (unnamed ? "unnamed.bin" : "named.bin");
-        ASSERT_EQ(hv_sim::CopyFileAtomically((dir / "src.bin").string(), target.string(), nullptr, &budget), 0);
+        ASSERT_EQ(hv_sim::CopyFileAtomically((dir / "src.bin").string(), target.string(), nullptr,
+                                             &budget),
+                  0);
         EXPECT_EQ(ReadAll(target), simdev::PatternBytes(0, size));
     }
 }
 
-TEST(HvCopyTree, UnreadableSourceIsGoneOnlyWhenTheDeviceFolderIs)
-{
+TEST(HvCopyTree, UnreadableSourceIsGoneOnlyWhenTheDeviceFolderIs) {
     const fs::path device = trovel::test::Sandbox::Current().FreshDir("device");
     const fs::path out = trovel::test::Sandbox::Current().FreshDir("out");
     hv_sim::CopyBudget budget;

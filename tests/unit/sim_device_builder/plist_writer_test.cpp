@@ -69,10 +69,16 @@ TEST_P(SimDeviceBuilder, InfoAndCategoryListsHaveTheDeviceShapes) {
                   Num(info.get(), "Others") + Num(info.get(), "Available"),
               capacity);
 
-    simdev::Item song{.title = "日本の歌 & more", .artist = "A", .album = "B", .genre = "Pop",
-                      .path = "/Music/a.wav", .time_ms = 245000, .size = 5 << 20};
+    simdev::Item song{.title = "日本の歌 & more",
+                      .artist = "A",
+                      .album = "B",
+                      .genre = "Pop",
+                      .path = "/Music/a.wav",
+                      .time_ms = 245000,
+                      .size = 5 << 20};
     simdev::Item memo{.title = "Memo", .path = "/Recordings/1.wav", .name = "Kitchen"};
-    simdev::Item shot{.path = "DCIM\\100APPLE\\IMG_0001.JPG", .time_text = "2013-10-01 12:00:00", .size = 10};
+    simdev::Item shot{
+        .path = "DCIM\\100APPLE\\IMG_0001.JPG", .time_text = "2013-10-01 12:00:00", .size = 10};
     device.WriteList(ListKind::Music, {song, simdev::Item{.title = "bare"}}, f);
     device.WriteList(ListKind::VoiceMemos, {memo}, f, 7);  // a count that disagrees with the array
     device.WriteList(ListKind::CameraRoll, {shot}, f);
@@ -92,7 +98,8 @@ TEST_P(SimDeviceBuilder, InfoAndCategoryListsHaveTheDeviceShapes) {
 
     auto memos = ReadPlist(device.ListFile(ListKind::VoiceMemos));
     EXPECT_EQ(Num(memos.get(), "number"), 7u);
-    EXPECT_EQ(Str(plist_array_get_item(plist_dict_get_item(memos.get(), "item"), 0), "name"), "Kitchen");
+    EXPECT_EQ(Str(plist_array_get_item(plist_dict_get_item(memos.get(), "item"), 0), "name"),
+              "Kitchen");
 
     auto roll = ReadPlist(device.ListFile(ListKind::CameraRoll));
     plist_t pic = plist_array_get_item(plist_dict_get_item(roll.get(), "item"), 0);
@@ -103,11 +110,14 @@ TEST_P(SimDeviceBuilder, InfoAndCategoryListsHaveTheDeviceShapes) {
 TEST_P(SimDeviceBuilder, BooksAndPlaylistsAreArraysOfGroups) {
     const Format f = GetParam();
     auto device = root_.AddDevice("dev1", simdev::DeviceInfo{}, f);
-    device.WriteList(ListKind::Books,
-                     {simdev::Group{.name = "Novels", .items = {{.title = "A", .path = "/Books/a.epub", .time_text = "2013"}}},
-                      simdev::Group{.number = 9}},
-                     f);
-    device.WriteList(ListKind::Playlists, {simdev::Group{.name = "Road", .items = {{.title = "x"}, {.title = "y"}}}}, f);
+    device.WriteList(
+        ListKind::Books,
+        {simdev::Group{.name = "Novels",
+                       .items = {{.title = "A", .path = "/Books/a.epub", .time_text = "2013"}}},
+         simdev::Group{.number = 9}},
+        f);
+    device.WriteList(ListKind::Playlists,
+                     {simdev::Group{.name = "Road", .items = {{.title = "x"}, {.title = "y"}}}}, f);
 
     auto books = ReadPlist(device.ListFile(ListKind::Books));
     ASSERT_EQ(plist_get_node_type(books.get()), PLIST_ARRAY);
@@ -124,7 +134,8 @@ TEST_P(SimDeviceBuilder, BooksAndPlaylistsAreArraysOfGroups) {
     plist_t road = plist_array_get_item(lists.get(), 0);
     EXPECT_EQ(Str(road, "name"), "Road");
     EXPECT_EQ(Num(road, "number"), 2u);
-    EXPECT_THROW(device.WriteList(ListKind::Books, std::vector<simdev::Item>{}, f), std::runtime_error);
+    EXPECT_THROW(device.WriteList(ListKind::Books, std::vector<simdev::Item>{}, f),
+                 std::runtime_error);
 }
 
 TEST_P(SimDeviceBuilder, OddValuesSurviveTheRoundTrip) {
@@ -147,7 +158,8 @@ TEST_P(SimDeviceBuilder, OddValuesSurviveTheRoundTrip) {
     EXPECT_EQ(Str(item, "album"), "日本 💪") << "4-byte characters become surrogate pairs and back";
 
     // A dictionary where the device list expects an array, and a list that does not parse.
-    root_.WriteDeviceList(simdev::Value::Dict({{"id", simdev::Value::String("x")}}).Build().get(), f);
+    root_.WriteDeviceList(simdev::Value::Dict({{"id", simdev::Value::String("x")}}).Build().get(),
+                          f);
     EXPECT_EQ(plist_get_node_type(ReadPlist(root_.DeviceListFile()).get()), PLIST_DICT);
     device.WriteListBytes(ListKind::Photos, "<plist><dict><key>");
     EXPECT_FALSE(ReadPlist(device.ListFile(ListKind::Photos)));
@@ -181,12 +193,15 @@ TEST_P(SimDeviceBuilder, DeviceListAndControlsAreWrittenVerbatim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SimDeviceBuilder, testing::Values(Format::Xml, Format::Binary),
-                         [](const auto& info) { return info.param == Format::Xml ? "Xml" : "Binary"; });
+                         [](const auto& info) {
+                             return info.param == Format::Xml ? "Xml" : "Binary";
+                         });
 
 TEST(SimDeviceMedia, DevicePathsMapUnderMedia) {
     simdev::Root root(trovel::test::Sandbox::Current().FreshDir("root"));
     auto device = root.AddDevice("dev", simdev::DeviceInfo{});
-    EXPECT_EQ(device.MediaPath("DCIM\\100APPLE\\IMG_0001.JPG"), device.MediaDir() / "DCIM/100APPLE/IMG_0001.JPG");
+    EXPECT_EQ(device.MediaPath("DCIM\\100APPLE\\IMG_0001.JPG"),
+              device.MediaDir() / "DCIM/100APPLE/IMG_0001.JPG");
     EXPECT_EQ(device.MediaPath("/Music/a.wav"), device.MediaDir() / "Music/a.wav");
     EXPECT_THROW(device.MediaPath("/Music/../../x"), std::runtime_error);
 

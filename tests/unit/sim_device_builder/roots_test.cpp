@@ -51,10 +51,12 @@ std::vector<plist_t> Items(plist_t list, ListKind kind) {
     std::vector<plist_t> out;
     auto take = [&](plist_t dict) {
         plist_t items = plist_dict_get_item(dict, "item");
-        for (uint32_t i = 0; items && i < plist_array_get_size(items); ++i) out.push_back(plist_array_get_item(items, i));
+        for (uint32_t i = 0; items && i < plist_array_get_size(items); ++i)
+            out.push_back(plist_array_get_item(items, i));
     };
     if (simdev::IsGroupList(kind)) {
-        for (uint32_t g = 0; g < plist_array_get_size(list); ++g) take(plist_array_get_item(list, g));
+        for (uint32_t g = 0; g < plist_array_get_size(list); ++g)
+            take(plist_array_get_item(list, g));
     } else {
         take(list);
     }
@@ -72,7 +74,8 @@ std::vector<fs::path> DeviceDirs(const fs::path& root) {
 // Runs the command itself under the C locale: names must still come out as UTF-8.
 fs::path WriteDemoWithCLocale() {
     const fs::path dir = trovel::test::Sandbox::Current().FreshDir("demo") / "root";
-    const std::string cmd = "LC_ALL=C LANG=C '" TROVEL_PROGRAM_DIR "/make-sim-device' --demo '" + dir.string() + "' >/dev/null";
+    const std::string cmd = "LC_ALL=C LANG=C '" TROVEL_PROGRAM_DIR "/make-sim-device' --demo '" +
+                            dir.string() + "' >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return dir;
 }
@@ -123,7 +126,8 @@ TEST(SimDemoRoot, EveryListIsFilledAndEveryPathExists) {
                 EXPECT_EQ(fs::file_size(file), Num(item, "size")) << path;
                 const std::string head = ReadBytes(file).substr(0, 8);
                 if (kind == ListKind::CameraRoll || kind == ListKind::Photos) {
-                    EXPECT_TRUE(head.starts_with("\xff\xd8\xff") || head.starts_with("\x89PNG")) << path;
+                    EXPECT_TRUE(head.starts_with("\xff\xd8\xff") || head.starts_with("\x89PNG"))
+                        << path;
                     EXPECT_FALSE(Str(item, "time").empty()) << "pictures carry a time text";
                 } else {
                     EXPECT_EQ(head.substr(0, 4), "RIFF") << path;  // WAV audio or MJPEG AVI video
@@ -142,13 +146,15 @@ TEST(SimDemoRoot, EveryListIsFilledAndEveryPathExists) {
 
     // Non-ASCII names reach the disk as UTF-8 even under the C locale.
     bool found = false;
-    for (const auto& dir : devices) found = found || fs::is_directory(dir / "media/Books/山の物語.epub");
+    for (const auto& dir : devices)
+        found = found || fs::is_directory(dir / "media/Books/山の物語.epub");
     EXPECT_TRUE(found);
 }
 
 TEST(SimDemoRoot, BooksPassEpubcheckExpanded) {
     const char* jar = "/usr/share/java/epubcheck.jar";
-    if (!fs::exists(jar) || std::system("java -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "epubcheck or java missing";
+    if (!fs::exists(jar) || std::system("java -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "epubcheck or java missing";
     const fs::path root = trovel::test::Sandbox::Current().FreshDir("demo");
     simdev::WriteDemoRoot(root);
     std::vector<fs::path> books;
@@ -160,8 +166,8 @@ TEST(SimDemoRoot, BooksPassEpubcheckExpanded) {
     for (const auto& book : books) {
         // Java decodes file names by the locale; without a UTF-8 one (a bare CI
         // environment) it cannot find a book folder named in Japanese.
-        const std::string cmd = std::string("LC_ALL=C.UTF-8 java -jar ") + jar + " --mode exp '" + book.string() + "' >'" +
-                                book.string() + ".log' 2>&1";
+        const std::string cmd = std::string("LC_ALL=C.UTF-8 java -jar ") + jar + " --mode exp '" +
+                                book.string() + "' >'" + book.string() + ".log' 2>&1";
         runs.push_back(std::async(std::launch::async, [cmd] { return std::system(cmd.c_str()); }));
     }
     for (size_t i = 0; i < books.size(); ++i)
@@ -170,7 +176,8 @@ TEST(SimDemoRoot, BooksPassEpubcheckExpanded) {
 
 TEST(SimLargeRoot, EveryCategoryHoldsTheAskedCount) {
     const fs::path root = trovel::test::Sandbox::Current().FreshDir("large");
-    simdev::WriteLargeRoot(root, {.id = "big", .items = 1203, .albums = 30, .artists = 9, .genres = 4});
+    simdev::WriteLargeRoot(root,
+                           {.id = "big", .items = 1203, .albums = 30, .artists = 9, .genres = 4});
     simdev::Device device(root / "big");
     for (ListKind kind : simdev::AllListKinds()) {
         SCOPED_TRACE(simdev::ListFileName(kind));
@@ -194,7 +201,8 @@ TEST(SimLargeRoot, EveryCategoryHoldsTheAskedCount) {
 
 TEST(SimLargeRoot, WithMediaWritesEveryFile) {
     const fs::path root = trovel::test::Sandbox::Current().FreshDir("large");
-    simdev::WriteLargeRoot(root, {.id = "big", .items = 12, .with_media = true, .format = simdev::Format::Xml});
+    simdev::WriteLargeRoot(
+        root, {.id = "big", .items = 12, .with_media = true, .format = simdev::Format::Xml});
     simdev::Device device(root / "big");
     for (ListKind kind : simdev::AllListKinds()) {
         auto list = ReadPlist(device.ListFile(kind));
@@ -210,11 +218,15 @@ TEST(SimLargeRoot, WithMediaWritesEveryFile) {
 
 TEST(SimMalformed, EveryCaseIsWrittenAndBrokenAsNamed) {
     const simdev::Root root(trovel::test::Sandbox::Current().FreshDir("bad"));
-    for (const auto& name : simdev::MalformedCases()) simdev::WriteMalformedDevice(root, name, name);
+    for (const auto& name : simdev::MalformedCases())
+        simdev::WriteMalformedDevice(root, name, name);
     EXPECT_THROW(simdev::WriteMalformedDevice(root, "x", "no-such-case"), std::runtime_error);
 
-    auto list = [&](const char* dev, ListKind kind) { return ReadPlist(simdev::Device(root.Dir() / dev).ListFile(kind)); };
-    for (ListKind kind : simdev::AllListKinds()) EXPECT_FALSE(list("unparsable", kind)) << simdev::ListFileName(kind);
+    auto list = [&](const char* dev, ListKind kind) {
+        return ReadPlist(simdev::Device(root.Dir() / dev).ListFile(kind));
+    };
+    for (ListKind kind : simdev::AllListKinds())
+        EXPECT_FALSE(list("unparsable", kind)) << simdev::ListFileName(kind);
     EXPECT_EQ(plist_get_node_type(list("wrong-shapes", ListKind::Music).get()), PLIST_ARRAY);
     EXPECT_EQ(plist_get_node_type(list("wrong-shapes", ListKind::Books).get()), PLIST_DICT);
 
@@ -239,7 +251,9 @@ TEST(SimMalformed, EveryCaseIsWrittenAndBrokenAsNamed) {
     auto control_music = list("control-chars", ListKind::Music);
     auto controls = Items(control_music.get(), ListKind::Music);
     ASSERT_FALSE(controls.empty());
-    EXPECT_EQ(Str(controls[0], "title"), "Line\nbreak\tand\x01" "control");
+    EXPECT_EQ(Str(controls[0], "title"),
+              "Line\nbreak\tand\x01"
+              "control");
 
     auto unsafe = list("unsafe-names", ListKind::Books);
     EXPECT_EQ(Str(plist_array_get_item(unsafe.get(), 0), "catalog"), "../../escape");

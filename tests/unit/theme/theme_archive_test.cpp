@@ -45,13 +45,21 @@ struct Expected {
 constexpr Expected Exact(const char* e, int w, int h, Fill f = Fill::kAny) {
     return {e, Rule::kExact, w, h, nullptr, f};
 }
-constexpr Expected Height(const char* e, int h) { return {e, Rule::kHeight, 0, h, nullptr, Fill::kOpaque}; }
-constexpr Expected Face(const char* e) { return {e, Rule::kAtMost, 0, 42, nullptr, Fill::kAny}; }
-constexpr Expected AtLeast(const char* e, int w, int h, Fill f) { return {e, Rule::kAtLeast, w, h, nullptr, f}; }
+constexpr Expected Height(const char* e, int h) {
+    return {e, Rule::kHeight, 0, h, nullptr, Fill::kOpaque};
+}
+constexpr Expected Face(const char* e) {
+    return {e, Rule::kAtMost, 0, 42, nullptr, Fill::kAny};
+}
+constexpr Expected AtLeast(const char* e, int w, int h, Fill f) {
+    return {e, Rule::kAtLeast, w, h, nullptr, f};
+}
 constexpr Expected SameAs(const char* e, const char* other, Fill f = Fill::kAny) {
     return {e, Rule::kSameAs, 0, 0, other, f};
 }
-constexpr Expected Nav(const char* e) { return Exact(e, 16, 16); }
+constexpr Expected Nav(const char* e) {
+    return Exact(e, 16, 16);
+}
 
 // Every entry the program loads, spelled exactly as the windows name them.
 const Expected kEntries[] = {
@@ -69,7 +77,8 @@ const Expected kEntries[] = {
     SameAs("image/tool/list_view_pressed.png", "image/tool/list_view_normal.png", Fill::kOverlay),
     Face("image/tool/filter_view_normal.png"),
     SameAs("image/tool/filter_view_hover.png", "image/tool/filter_view_normal.png", Fill::kOverlay),
-    SameAs("image/tool/filter_view_pressed.png", "image/tool/filter_view_normal.png", Fill::kOverlay),
+    SameAs("image/tool/filter_view_pressed.png", "image/tool/filter_view_normal.png",
+           Fill::kOverlay),
 
     Nav("image/client/navigation/ipad.png"),
     Nav("image/client/navigation/iphone.png"),
@@ -103,16 +112,22 @@ const Expected kEntries[] = {
     Height("image/client/device-info/percentage_available.png", 28),
 
     Exact("image/client/device-info/sample_audio.png", 16, 16),
-    SameAs("image/client/device-info/sample_video.png", "image/client/device-info/sample_audio.png"),
-    SameAs("image/client/device-info/sample_photo.png", "image/client/device-info/sample_audio.png"),
-    SameAs("image/client/device-info/sample_others.png", "image/client/device-info/sample_audio.png"),
-    SameAs("image/client/device-info/sample_available.png", "image/client/device-info/sample_audio.png"),
+    SameAs("image/client/device-info/sample_video.png",
+           "image/client/device-info/sample_audio.png"),
+    SameAs("image/client/device-info/sample_photo.png",
+           "image/client/device-info/sample_audio.png"),
+    SameAs("image/client/device-info/sample_others.png",
+           "image/client/device-info/sample_audio.png"),
+    SameAs("image/client/device-info/sample_available.png",
+           "image/client/device-info/sample_audio.png"),
 
     AtLeast("image/client/getting-started/not_connect.png", 64, 32, Fill::kAny),
     AtLeast("image/client/getting-started/cable.png", 32, 32, Fill::kAny),
 };
 
-std::string ArchivePath() { return std::string(TROVEL_PROGRAM_DIR) + "/Themes/default.zip"; }
+std::string ArchivePath() {
+    return std::string(TROVEL_PROGRAM_DIR) + "/Themes/default.zip";
+}
 
 // Entry name -> stored bytes; empty when the archive cannot be read.
 const std::map<std::string, std::string>& ArchiveEntries() {
@@ -126,7 +141,8 @@ const std::map<std::string, std::string>& ArchiveEntries() {
             if (entry->IsDir()) continue;
             std::string bytes;
             char buffer[16384];
-            while (zip.Read(buffer, sizeof buffer).LastRead() > 0) bytes.append(buffer, zip.LastRead());
+            while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+                bytes.append(buffer, zip.LastRead());
             read[entry->GetName(wxPATH_UNIX).utf8_string()] = bytes;
         }
         return read;
@@ -192,7 +208,8 @@ TEST(ThemeArchive, HoldsExactlyTheNamedEntries) {
 
     for (const auto& name : named) EXPECT_EQ(entries.count(name), 1u) << "missing: " << name;
     // A misspelt source file would add an entry that nothing loads.
-    for (const auto& [name, bytes] : entries) EXPECT_EQ(named.count(name), 1u) << "not named by the program: " << name;
+    for (const auto& [name, bytes] : entries)
+        EXPECT_EQ(named.count(name), 1u) << "not named by the program: " << name;
 }
 
 TEST(ThemeArchive, EveryEntryIsAPngOfItsSize) {
@@ -216,33 +233,33 @@ TEST(ThemeArchive, EveryEntryIsAPngOfItsSize) {
         const int w = image.GetWidth();
         const int h = image.GetHeight();
         switch (e.rule) {
-            case Rule::kExact:
-                EXPECT_EQ(w, e.width);
-                EXPECT_EQ(h, e.height);
-                break;
-            case Rule::kHeight:
-                EXPECT_GE(w, 1);
-                EXPECT_EQ(h, e.height);
-                break;
-            case Rule::kAtMost:
-                EXPECT_GE(w, 1);
-                EXPECT_GE(h, 1);
-                EXPECT_LE(h, e.height);
-                break;
-            case Rule::kAtLeast:
-                EXPECT_GE(w, e.width);
-                EXPECT_GE(h, e.height);
-                break;
-            case Rule::kSameAs: {
-                auto other = images.find(e.same_as);
-                if (other == images.end()) {
-                    ADD_FAILURE() << "its reference " << e.same_as << " is not there";
-                    break;
-                }
-                EXPECT_EQ(w, other->second.GetWidth()) << "width of " << e.same_as;
-                EXPECT_EQ(h, other->second.GetHeight()) << "height of " << e.same_as;
+        case Rule::kExact:
+            EXPECT_EQ(w, e.width);
+            EXPECT_EQ(h, e.height);
+            break;
+        case Rule::kHeight:
+            EXPECT_GE(w, 1);
+            EXPECT_EQ(h, e.height);
+            break;
+        case Rule::kAtMost:
+            EXPECT_GE(w, 1);
+            EXPECT_GE(h, 1);
+            EXPECT_LE(h, e.height);
+            break;
+        case Rule::kAtLeast:
+            EXPECT_GE(w, e.width);
+            EXPECT_GE(h, e.height);
+            break;
+        case Rule::kSameAs: {
+            auto other = images.find(e.same_as);
+            if (other == images.end()) {
+                ADD_FAILURE() << "its reference " << e.same_as << " is not there";
                 break;
             }
+            EXPECT_EQ(w, other->second.GetWidth()) << "width of " << e.same_as;
+            EXPECT_EQ(h, other->second.GetHeight()) << "height of " << e.same_as;
+            break;
+        }
         }
     }
 }

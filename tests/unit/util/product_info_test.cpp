@@ -25,14 +25,14 @@ TEST(ProductInfo, CompareVersionSign) {
         {"2.1.14", "2.1.15", -1},
         {"2.1.14", "2.2.0", -1},
         {"2.1.14", "3.0", -1},
-        {"2.1.14", "2.1.9", 1},    // numeric, not text: 14 > 9
+        {"2.1.14", "2.1.9", 1},  // numeric, not text: 14 > 9
         {"2.1.9", "2.1.14", -1},
         {"2.1.14", "2.1.100", -1},
         {"2.1.14", "2.1", 1},
-        {"2.1", "2.1.0", 0},       // a missing field counts as 0
+        {"2.1", "2.1.0", 0},  // a missing field counts as 0
         {"2.1", "2.1.1", -1},
-        {"2.01.14", "2.1.14", 0},  // leading zeros do not matter
-        {"2.1.14", " 2.1.15\n", -1},  // blanks around a published version
+        {"2.01.14", "2.1.14", 0},                  // leading zeros do not matter
+        {"2.1.14", " 2.1.15\n", -1},               // blanks around a published version
         {"2.1.14", "99999999999999999999.0", -1},  // no overflow on long fields
         {"2.1.14", "", 1},
         {"", "", 0},

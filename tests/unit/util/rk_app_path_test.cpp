@@ -104,7 +104,8 @@ TEST(RkAppPath, FolderThatCannotBeMadeStillGivesItsPath) {
 
 TEST(RkAppPath, BackslashAndNonAsciiInDocumentsAreKept) {
     // On Linux "\" is an ordinary file-name character: the path is used as it is.
-    const fs::path docs = trovel::test::Sandbox::Current().FreshDir("docs") / "Dokumente\\Ünïcode 文档";
+    const fs::path docs =
+        trovel::test::Sandbox::Current().FreshDir("docs") / "Dokumente\\Ünïcode 文档";
     fs::create_directories(docs);
     DocumentsAt at(docs.string());
     const std::string data = Utf8(RkAppPath::GetDataDir());
@@ -148,10 +149,10 @@ TEST(RkAppPath, StartedByBareNameThroughPath) {
     const fs::path out = sandbox.FreshDir("out") / "dir.txt";
 
     const std::string path_env = bin.string() + ":" + std::getenv("PATH");
-    gchar* argv[] = {const_cast<gchar*>("trovel-alias"),
-                     const_cast<gchar*>("--gtest_filter=RkAppPath.DISABLED_ChildPrintsProgramFolder"),
-                     const_cast<gchar*>("--gtest_also_run_disabled_tests"),
-                     nullptr};
+    gchar* argv[] = {
+        const_cast<gchar*>("trovel-alias"),
+        const_cast<gchar*>("--gtest_filter=RkAppPath.DISABLED_ChildPrintsProgramFolder"),
+        const_cast<gchar*>("--gtest_also_run_disabled_tests"), nullptr};
     gchar** envp = g_get_environ();
     envp = g_environ_setenv(envp, "PATH", path_env.c_str(), TRUE);
     envp = g_environ_setenv(envp, "TROVEL_TEST_PRINT_EXECUTION_DIR", out.c_str(), TRUE);
@@ -170,6 +171,7 @@ TEST(RkAppPath, StartedByBareNameThroughPath) {
 
 TEST(RkAppPath, UserAppDataFolder) {
     EXPECT_EQ(RkAppPath::GetApplicationId(), "com.pelorin.skiffway");
-    const fs::path expected = trovel::test::Sandbox::Current().Root() / "data" / "com.pelorin.skiffway";
+    const fs::path expected =
+        trovel::test::Sandbox::Current().Root() / "data" / "com.pelorin.skiffway";
     EXPECT_EQ(Utf8(RkAppPath::GetUserAppDataDir()), expected.string());
 }

@@ -39,7 +39,8 @@ TEST(RkStringHelper, CapacityFromBytes) {
         {16ull << 30, "16.00GB"},
         {UINT64_MAX, "17179869184.00GB"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(RkStringHelper::GetCapacityFromBytes(c.bytes)), c.text) << c.bytes;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::GetCapacityFromBytes(c.bytes)), c.text) << c.bytes;
 }
 
 TEST(RkStringHelper, TimeFromMilliseconds) {
@@ -53,7 +54,8 @@ TEST(RkStringHelper, TimeFromMilliseconds) {
         {(3600 + 120 + 3) * 1000ull + 999, "1:2:3"},
         {(25 * 3600 + 60 + 1) * 1000ull, "25:1:1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(RkStringHelper::GetTimeFromMilliseconds(c.ms)), c.text) << c.ms;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::GetTimeFromMilliseconds(c.ms)), c.text) << c.ms;
 }
 
 TEST(RkStringHelper, AsciiAndWideTests) {
@@ -67,10 +69,12 @@ TEST(RkStringHelper, AsciiAndWideTests) {
         {"tab\there", false, false},
         {"line\n", false, false},
         {"caf\xc3\xa9", false, false},
-        {"\xe9\x9f\xb3\xe6\xa5\xbd", false, true},     // 音楽
-        {"\xe9\x9f\xb3\xe6\xa5\xbd" "a", false, false},  // wide then one ASCII letter
-        {"\xef\xbc\xa1\xef\xbc\xa2", false, true},     // fullwidth ＡＢ
-        {"\xed\x95\x9c\xea\xb8\x80", false, true},     // 한글
+        {"\xe9\x9f\xb3\xe6\xa5\xbd", false, true},  // 音楽
+        {"\xe9\x9f\xb3\xe6\xa5\xbd"
+         "a",
+         false, false},                             // wide then one ASCII letter
+        {"\xef\xbc\xa1\xef\xbc\xa2", false, true},  // fullwidth ＡＢ
+        {"\xed\x95\x9c\xea\xb8\x80", false, true},  // 한글
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RkStringHelper::IsAscii(c.text), c.ascii) << c.text;
@@ -80,7 +84,8 @@ TEST(RkStringHelper, AsciiAndWideTests) {
 
 TEST(RkStringHelper, FromUnicharStopsAtZero) {
     const uint32_t values[] = {'a', 0x00e9, 0x97f3, 0x1f3b5, 0, 'z'};
-    EXPECT_EQ(Utf8(RkStringHelper::FromUnichar(values, 6)), "a\xc3\xa9\xe9\x9f\xb3\xf0\x9f\x8e\xb5");
+    EXPECT_EQ(Utf8(RkStringHelper::FromUnichar(values, 6)),
+              "a\xc3\xa9\xe9\x9f\xb3\xf0\x9f\x8e\xb5");
     EXPECT_EQ(Utf8(RkStringHelper::FromUnichar(values, 2)), "a\xc3\xa9");
     EXPECT_EQ(RkStringHelper::FromUnichar(values, 0), "");
 }
@@ -102,7 +107,8 @@ TEST(RkStringHelper, EllipsizedText) {
         {"\xc3\xa9\xc3\xa9\xc3\xa9", 3, "\xc3\xa9\xc3\xa9\xc3\xa9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(RkStringHelper::MakeEllipsizedText(U(c.text), c.n)), c.result) << c.text << " " << c.n;
+        EXPECT_EQ(Utf8(RkStringHelper::MakeEllipsizedText(U(c.text), c.n)), c.result)
+            << c.text << " " << c.n;
 }
 
 TEST(RkStringHelper, MultiLinesText) {
@@ -120,7 +126,8 @@ TEST(RkStringHelper, MultiLinesText) {
         {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9\r\xc3\xa9\xc3\xa9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(RkStringHelper::MakeMultiLinesText(U(c.text), c.n)), c.result) << c.text << " " << c.n;
+        EXPECT_EQ(Utf8(RkStringHelper::MakeMultiLinesText(U(c.text), c.n)), c.result)
+            << c.text << " " << c.n;
     // A long path: (len - 1) / n breaks.
     const wxString long_text(wxUniChar('x'), 141);
     EXPECT_EQ(RkStringHelper::MakeMultiLinesText(long_text, 70).Freq('\r'), 2);
@@ -156,15 +163,20 @@ TEST(RkStringHelper, GuardFileName) {
         {"....", ".epub", "Untitled.epub"},
         {"  ..  ", ".m4a", "Untitled.m4a"},
         {"\t\n\r", "", "Untitled"},
-        {"a\tb\nc\x7f" "d\x01", ".m4a", "a b c d.m4a"},
+        {"a\tb\nc\x7f"
+         "d\x01",
+         ".m4a", "a b c d.m4a"},
         {"  padded  ", ".m4a", "padded.m4a"},
         {"../../etc/passwd", "", ".. .. etc passwd"},
         {".hidden", "", ".hidden"},
-        {"Song", ".", "Song"},          // nothing left of the extension
+        {"Song", ".", "Song"},  // nothing left of the extension
         {"Song", ".\t", "Song"},
         {"Song", "..", "Song"},
         {"Song", ". mp3 ", "Song.mp3"},
-        {"Song", ".m/p\x01" "3", "Song.m p 3"},
+        {"Song",
+         ".m/p\x01"
+         "3",
+         "Song.m p 3"},
         {"\xe9\x9f\xb3\xe6\xa5\xbd", ".m4a", "\xe9\x9f\xb3\xe6\xa5\xbd.m4a"},
     };
     for (const auto& c : cases)
@@ -190,7 +202,8 @@ TEST(RkStringHelper, GuardFileNameFitsLongTitles) {
         }
     }
     // A junk extension of 300 bytes is cut as well.
-    const wxString guarded = RkStringHelper::GuardFileName("Song", "." + wxString(wxUniChar('e'), 300));
+    const wxString guarded =
+        RkStringHelper::GuardFileName("Song", "." + wxString(wxUniChar('e'), 300));
     EXPECT_TRUE(guarded.StartsWith("Song."));
     EXPECT_LE(Bytes(guarded) + Bytes(reserve), 255u);
     // A cut that lands on blanks does not leave them at the end.
@@ -209,7 +222,9 @@ TEST(RkStringHelper, AsciiFromUtf8) {
     const Case cases[] = {
         {"caf\xc3\xa9 \xe9\x9f\xb3\t!", "caf_ __!", "caf_ \xe9\x9f\xb3_!"},
         {"", "", ""},
-        {"\xE4" "ab", "_ab", "_ab"},
+        {"\xE4"
+         "ab",
+         "_ab", "_ab"},
         {"ab\xE4", "ab_", "ab_"},
     };
     for (const Case& c : cases) {
