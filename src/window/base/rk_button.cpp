@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
+#include <wx/toplevel.h>
 
 // Every report names the class, the method and the failed condition.
 #define RK_BUTTON_ASSERT(method, cond, text) \
@@ -49,6 +52,45 @@ bool IsSet(const wxBitmap* bitmap) {
 
 }  // namespace
 
+// GTK hands the release of a press to the window that got the press (its implicit grab),
+// and the toolkit drops the crossing events that end such a grab: a press that began
+// elsewhere and ends over a button would leave the button without its hovered look. One
+// filter sees every left release and tells the buttons under the pointer.
+class RkButton::ReleaseWatch : public wxEventFilter {
+public:
+    static void Add(RkButton* button) {
+        if (instance_ == nullptr) {
+            instance_ = new ReleaseWatch;
+            wxEvtHandler::AddFilter(instance_);
+        }
+        instance_->buttons_.push_back(button);
+    }
+
+    static void Remove(RkButton* button) {
+        if (instance_ == nullptr) return;
+        std::erase(instance_->buttons_, button);
+        if (!instance_->buttons_.empty()) return;
+        wxEvtHandler::RemoveFilter(instance_);
+        delete instance_;
+        instance_ = nullptr;
+    }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_LEFT_UP) return Event_Skip;
+        auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (source == nullptr) return Event_Skip;
+        const wxPoint at = source->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+        // A repaint may run handlers that add or remove buttons.
+        const std::vector<RkButton*> buttons = buttons_;
+        for (RkButton* button : buttons) button->HoverIfUnder(source, at);
+        return Event_Skip;
+    }
+
+private:
+    inline static ReleaseWatch* instance_ = nullptr;
+    std::vector<RkButton*> buttons_;
+};
+
 wxIMPLEMENT_DYNAMIC_CLASS(RkButton, wxControl);
 
 // clang-format off
@@ -60,6 +102,7 @@ wxBEGIN_EVENT_TABLE(RkButton, wxControl)
     EVT_ENTER_WINDOW(RkButton::OnEnterWindow)
     EVT_LEAVE_WINDOW(RkButton::OnLeaveWindow)
     EVT_LEFT_DOWN(RkButton::OnLeftDown)
+    EVT_LEFT_DCLICK(RkButton::OnLeftDown)
     EVT_LEFT_UP(RkButton::OnLeftUp)
     EVT_MOUSE_CAPTURE_LOST(RkButton::OnCaptureLost)
 wxEND_EVENT_TABLE()
@@ -80,6 +123,7 @@ RkButton::RkButton(wxBitmap* background, wxBitmap* normal, wxBitmap* current, wx
 }
 
 RkButton::~RkButton() {
+    ReleaseWatch::Remove(this);
     // Destroying a window that holds the capture asserts in the toolkit.
     if (HasCapture()) ReleaseMouse();
     for (wxBitmap** owned : {&normal, &current, &pressed, &focus, &disabled}) {
@@ -94,8 +138,11 @@ bool RkButton::Create(wxWindow* parent, int id, const wxPoint& pos) {
     const bool usable = IsSet(normal) && normal->IsOk();
     // Without a face the button has no size of its own; it shows its background only.
     const wxSize size = usable ? normal->GetSize() : wxSize(0, 0);
-    return wxControl::Create(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator,
-                             wxASCII_STR(wxControlNameStr));
+    if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE, wxDefaultValidator,
+                           wxASCII_STR(wxControlNameStr)))
+        return false;
+    ReleaseWatch::Add(this);
+    return true;
 }
 
 wxSize RkButton::DoGetBestSize() const {
@@ -135,6 +182,13 @@ void RkButton::SetState(int new_state) {
 
 void RkButton::EndPress() {
     if (HasCapture()) ReleaseMouse();
+}
+
+void RkButton::HoverIfUnder(const wxWindow* source, const wxPoint& screen_point) {
+    // Our own release is handled by OnLeftUp; another top-level window may cover us.
+    if (source == this || state != kNormal || HasCapture() || !IsShownOnScreen()) return;
+    if (wxGetTopLevelParent(const_cast<wxWindow*>(source)) != wxGetTopLevelParent(this)) return;
+    if (GetScreenRect().Contains(screen_point)) SetState(kCurrent);
 }
 
 void RkButton::OnPaint(wxPaintEvent&) {
@@ -200,6 +254,8 @@ void RkButton::OnLeaveWindow(wxMouseEvent& event) {
     event.Skip();
 }
 
+// Also the handler of a double click: GTK reports the second press of a quick second
+// click as a double click only, and that press must not be lost.
 void RkButton::OnLeftDown(wxMouseEvent& event) {
     if (!HasCapture()) CaptureMouse();
     SetState(kPressed);

@@ -26,6 +26,8 @@ public:
 
     /// Enables or disables and shows the new look at once; true when the flag changed.
     bool Enable(bool enable = true) override;
+    /// Never: a click must leave the keyboard focus where it was.
+    bool AcceptsFocus() const override { return false; }
 
     /// The current look: 0 normal, 1 current, 2 pressed.
     int RkGetState() const { return state; }
@@ -36,8 +38,11 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    class ReleaseWatch;
+
     void SetState(int new_state);
     void EndPress();
+    void HoverIfUnder(const wxWindow* source, const wxPoint& screen_point);
 
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);

@@ -6,6 +6,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "gui_test.h"
 #include "window/base/rk_button.h"
@@ -301,6 +303,84 @@ TEST_F(RkButtonTest, CanBeCreatedByClassName) {
     EXPECT_EQ(button->RkGetState(), RkButton::kNormal);
     EXPECT_EQ(button->RkGetOverlay(), nullptr);
     delete button;
+}
+
+// Real pointer input on the X display, with a focused text field beside the button as the
+// search field and the lists sit beside the tool bar's buttons.
+class RkButtonRealInputTest : public RkButtonTest {
+protected:
+    void SetUp() override {
+        RkButtonTest::SetUp();
+        Parent()->Move(0, 0);
+        field_ = new wxTextCtrl(owner_, wxID_ANY, "", wxPoint(150, 10));
+        Pump(std::chrono::milliseconds(300));
+        field_->SetFocus();
+        Pump(std::chrono::milliseconds(200));
+    }
+
+    static wxPoint Centre(wxWindow* window) {
+        return window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+    }
+    void MoveTo(const wxPoint& screen_point) {
+        mouse_.MouseMove(screen_point);
+        Pump(std::chrono::milliseconds(200));
+    }
+    void Then(bool done) {
+        ASSERT_TRUE(done);
+        Pump(std::chrono::milliseconds(300));
+    }
+
+    wxTextCtrl* field_ = nullptr;
+    wxUIActionSimulator mouse_;
+};
+
+TEST_F(RkButtonRealInputTest, ClickLeavesTheKeyboardFocusWhereItWas) {
+    ASSERT_EQ(wxWindow::FindFocus(), field_);
+    MoveTo(Centre(button_));
+    Then(mouse_.MouseClick());
+    EXPECT_EQ(owner_->clicks, 1);
+    EXPECT_EQ(button_->RkGetState(), RkButton::kCurrent);
+    EXPECT_EQ(wxWindow::FindFocus(), field_);
+}
+
+// GTK reports the second press of a quick double click as a double click only.
+TEST_F(RkButtonRealInputTest, QuickSecondClickIsAClickToo) {
+    MoveTo(Centre(button_));
+    Then(mouse_.MouseDblClick());
+    EXPECT_EQ(owner_->clicks, 2);
+    Then(mouse_.MouseClick());
+    EXPECT_EQ(owner_->clicks, 3);
+    EXPECT_EQ(button_->RkGetState(), RkButton::kCurrent);
+    EXPECT_FALSE(button_->HasCapture());
+}
+
+// The press holds the pointer for the window it began on, so the button sees neither the
+// pointer coming in nor the release; it still ends hovered, without a click, and leaving it
+// afterwards ends the hover.
+TEST_F(RkButtonRealInputTest, PressElsewhereReleasedOverTheButtonEndsHovered) {
+    auto* other = new RkButton(background_, Solid(*wxWHITE), Solid(*wxGREEN), Solid(*wxRED), owner_,
+                               kButtonId, wxPoint(60, 10));
+    Pump(std::chrono::milliseconds(200));
+    const struct {
+        const char* name;
+        wxPoint press_at;
+    } starts[] = {
+        {"on the parent", owner_->ClientToScreen(wxPoint(5, 50))},
+        {"on another button", Centre(other)},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        owner_->clicks = 0;
+        MoveTo(start.press_at);
+        Then(mouse_.MouseDown());
+        MoveTo(Centre(button_));
+        Then(mouse_.MouseUp());
+        EXPECT_EQ(owner_->clicks, 0);
+        EXPECT_EQ(button_->RkGetState(), RkButton::kCurrent);
+        EXPECT_EQ(other->RkGetState(), RkButton::kNormal);
+        MoveTo(owner_->ClientToScreen(wxPoint(5, 50)));
+        EXPECT_EQ(button_->RkGetState(), RkButton::kNormal);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The tool bar's own controls: buttons from the theme with their tips and places, the
 // search control, and the enabling helpers that a detection uses.
 #include <wx/srchctrl.h>
+#include <wx/uiaction.h>
 
 #include "data/ids.h"
 #include "gui_test.h"
 #include "window/base/rk_button.h"
+#include "window/base/rk_data_view_list_ctrl.h"
 #include "window/tool/tool_bar.h"
 
 namespace {
@@ -121,6 +123,38 @@ TEST_F(ToolBarTest, ButtonClickReachesTheToolBarTable) {
         button->ProcessWindowEvent(event);
     }
     EXPECT_TRUE(handled);
+}
+
+// A real click on List View leaves the keyboard focus in the list that the user works in.
+TEST_F(ToolBarTest, RealInputListViewLeavesTheFocusInTheList) {
+    auto* list = new RkDataViewListCtrl(Parent(), wxID_ANY, wxPoint(0, 60), wxSize(400, 200));
+    list->AppendTextColumn("Title");
+    list->AppendRow({wxString("row")});
+    Parent()->Move(0, 0);
+    Parent()->Show();
+    Pump(std::chrono::milliseconds(300));
+    list->SetFocus();
+    Pump(std::chrono::milliseconds(200));
+    wxWindow* focused = wxWindow::FindFocus();
+    ASSERT_TRUE(focused == list || focused == list->GetMainWindow());
+    int clicks = 0;
+    tool_bar_->Bind(
+        wxEVT_BUTTON,
+        [&clicks](wxCommandEvent& event) {
+            ++clicks;
+            event.Skip();
+        },
+        ids::kListViewButton);
+
+    RkButton* button = Button(ids::kListViewButton);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(
+        button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+    Pump(std::chrono::milliseconds(200));
+    mouse.MouseClick();
+    Pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(wxWindow::FindFocus(), focused);
 }
 
 TEST_F(ToolBarTest, OwnsTheBackgroundItWasGiven) {
