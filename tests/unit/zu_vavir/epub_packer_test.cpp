@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -164,7 +166,7 @@ TEST(HvEpubPacker, FailuresLeaveNothingAndKeepAnExistingTarget) {
         int result;
     };
     const fs::path old = work / "out/old.epub";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"missing folder", work / "missing", old, HV_EPUB_NO_FOLDER},
         {"folder given as a link", work / "link-to-good", old, HV_EPUB_NO_FOLDER},
         {"folder is a file", old, work / "out/new.epub", HV_EPUB_NO_FOLDER},
@@ -175,6 +177,13 @@ TEST(HvEpubPacker, FailuresLeaveNothingAndKeepAnExistingTarget) {
         {"target folder missing", work / "good", work / "out/missing/new.epub", HV_EPUB_IO_FAILED},
         {"target is a folder", work / "good", work / "out/a-folder", HV_EPUB_IO_FAILED},
     };
+    // A folder without write permission only stops other users than root.
+    if (geteuid() != 0) {
+        fs::create_directories(work / "read-only");
+        fs::permissions(work / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"target folder read-only", work / "good", work / "read-only/new.epub",
+                         HV_EPUB_IO_FAILED});
+    }
     const auto before = Listing(work / "out");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +191,10 @@ TEST(HvEpubPacker, FailuresLeaveNothingAndKeepAnExistingTarget) {
         EXPECT_EQ(Listing(work / "out"), before);
         EXPECT_EQ(ReadAll(old), "old");
         EXPECT_TRUE(fs::is_empty(work / "out/a-folder"));
+    }
+    if (fs::exists(work / "read-only")) {
+        EXPECT_TRUE(fs::is_empty(work / "read-only"));
+        fs::permissions(work / "read-only", fs::perms::owner_all);
     }
     EXPECT_EQ(Hv_CreateEpubFromDir(nullptr, old.c_str()), HV_EPUB_NO_FOLDER);
     EXPECT_EQ(Hv_CreateEpubFromDir((work / "good").c_str(), nullptr), HV_EPUB_NO_FOLDER);
