@@ -1,11 +1,13 @@
-// Entry point: hands control to the toolkit, which runs the TrovelApp.
+// Entry point: hands control to the toolkit, which creates the TrovelApp through the
+// creator registered below, after checking that the toolkit was built as we were.
 #include <wx/app.h>
 
 #include "app/trovel_app.h"
 
+wxIMPLEMENT_APP_NO_MAIN(TrovelApp);
+
+// Not wxIMPLEMENT_APP's main(): it switches assertions off in builds with NDEBUG, and the
+// app logs a failed assertion and goes on in every build.
 int main(int argc, char** argv) {
-    // Made here rather than through the library's app initialiser, which the linker would
-    // leave out of the executable: nothing else refers to that object file.
-    wxApp::SetInstance(new TrovelApp);
     return wxEntry(argc, argv);
 }

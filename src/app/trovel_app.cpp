@@ -11,8 +11,6 @@
 #include "util/product_info.h"
 #include "window/client/left_pane.h"
 
-wxIMPLEMENT_APP_NO_MAIN(TrovelApp);
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(TrovelApp, wxApp)
     EVT_TIMER(0, TrovelApp::OnShowFrame)

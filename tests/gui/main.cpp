@@ -19,15 +19,17 @@ void FailTestOnAssert(const wxString& file, int line, const wxString& func, cons
 
 }  // namespace
 
+// The windows find each other through the application object's registry, so the tests run
+// under a TrovelApp, made by the toolkit as for the program; only the start-up tests call
+// its OnInit.
+wxIMPLEMENT_APP_NO_MAIN(TrovelApp);
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     trovel::test::Sandbox sandbox;
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
     wxSetAssertHandler(FailTestOnAssert);
-    // The windows find each other through the application object's registry, so the
-    // tests run under a TrovelApp; only the start-up tests call its OnInit.
-    wxApp::SetInstance(new TrovelApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
