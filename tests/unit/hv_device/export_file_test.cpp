@@ -105,7 +105,7 @@ TEST_F(HvExport, ProgressSequenceAndBytesForEverySizeAgainstTheChunk) {
     for (uint64_t size :
          {uint64_t{0}, uint64_t{1}, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk, 5 * kChunk + 17}) {
         SCOPED_TRACE(size);
-        std::string name = "f" + std::to_string(size) + ".bin";
+        const std::string name = std::string("f").append(std::to_string(size)).append(".bin");
         device_folder_->AddMediaOfSize("/Music/" + name, size);
         ResetLog();
         ASSERT_EQ(Export("/Music/" + name, out_ / name), 0);
