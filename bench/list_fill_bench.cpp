@@ -29,6 +29,7 @@
 
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
+#include "util/plist_reader.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/content_list_fill.h"
 
@@ -86,7 +87,7 @@ struct Ours {
         {
             RkDataViewListCtrl::Batch batch(list);
             list->DeleteAllItems();
-            content_fill::AppendContentRows(list, icon, content_fill::CategoryRows(music, 1));
+            content_fill::AppendContentRows(list, icon, content_fill::ContentRows(music, 1));
         }
         copy.Clear();
         content_fill::SaveRows(list, copy);
@@ -172,7 +173,7 @@ struct Floor {
     void Choose(plist_t music, const wxBitmap& icon) {
         model->rows.clear();
         model->Reset(0);
-        for (content_fill::ContentRow& r : content_fill::CategoryRows(music, 1)) {
+        for (content_fill::ContentRow& r : content_fill::ContentRows(music, 1)) {
             FloorRow row;
             row.icon = icon;
             row.cells[0] = std::move(r.title);
@@ -247,7 +248,7 @@ struct Stock {
         list->DeleteAllItems();
         wxVariant bitmap;
         bitmap << icon;
-        for (content_fill::ContentRow& r : content_fill::CategoryRows(music, 1)) {
+        for (content_fill::ContentRow& r : content_fill::ContentRows(music, 1)) {
             wxVector<wxVariant> values;
             values.push_back(false);
             values.push_back(bitmap);
@@ -350,7 +351,7 @@ int main(int argc, char** argv) {
     std::vector<double> times = mode == "ours"    ? Run<Ours>(frame, music, repeat)
                                 : mode == "floor" ? Run<Floor>(frame, music, repeat)
                                                   : Run<Stock>(frame, music, repeat);
-    const int rows = static_cast<int>(content_fill::ItemDicts(music).size());
+    const int rows = static_cast<int>(PlistReader::ItemDicts(music).size());
     for (double t : times) std::printf("%s %d rows: %.1f ms\n", mode.c_str(), rows, t);
     std::sort(times.begin(), times.end());
     std::printf("%s median %.1f ms\n", mode.c_str(), times[times.size() / 2]);

@@ -1,15 +1,33 @@
 // Start-up of the application.
 #include "app/trovel_app.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
 #include <wx/splash.h>
+#include <wx/splitter.h>
+#include <wx/treectrl.h>
 
 #include "app/app_init.h"
 #include "app/trovel_frame.h"
 #include "thread/hand_off.h"
 #include "util/image_util.h"
 #include "util/product_info.h"
+#include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/device_content_view.h"
+#include "window/client/device_info_view.h"
 #include "window/client/left_pane.h"
+#include "window/client/no_device_view.h"
+#include "window/client/right_pane.h"
+#include "window/client/status_bar.h"
+#include "window/tool/tool_bar.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TrovelApp, wxApp)
@@ -17,7 +35,49 @@ wxBEGIN_EVENT_TABLE(TrovelApp, wxApp)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+namespace {
+
+// Every window member of the registry, once.
+constexpr auto kRegistry = std::make_tuple(
+    &TrovelApp::main_frame_, &TrovelApp::tool_bar_, &TrovelApp::left_pane_,
+    &TrovelApp::selection_combo_box_, &TrovelApp::refresh_button_,
+    &TrovelApp::navigation_tree_ctrl_, &TrovelApp::right_pane_, &TrovelApp::no_device_view_,
+    &TrovelApp::device_info_view_, &TrovelApp::device_content_view_, &TrovelApp::public_view_,
+    &TrovelApp::filter_panel_, &TrovelApp::genres_filter_list_view_,
+    &TrovelApp::artists_filter_list_view_, &TrovelApp::albums_filter_list_view_,
+    &TrovelApp::public_list_view_, &TrovelApp::camera_roll_list_view_,
+    &TrovelApp::camera_roll_icon_view_, &TrovelApp::photo_list_view_, &TrovelApp::photo_icon_view_,
+    &TrovelApp::status_bar_, &TrovelApp::progress_dialog_);
+
+// `window` and the windows inside it that are not top-level windows of their own. Found
+// from the window down, so a registry member that no longer points at a live window is
+// never touched.
+void CollectWindows(wxWindow* window, std::vector<const wxWindow*>& windows) {
+    windows.push_back(window);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) CollectWindows(child, windows);
+}
+
+}  // namespace
+
 TrovelApp::TrovelApp() : timer_(this, 0) {}
+
+void TrovelApp::ForgetWindow(wxWindow* window) {
+    if (window == nullptr) return;
+    std::vector<const wxWindow*> gone;
+    CollectWindows(window, gone);
+    std::apply(
+        [&](auto... members) {
+            auto forget = [&](auto*& member) {
+                if (member != nullptr &&
+                    std::find(gone.begin(), gone.end(), static_cast<const wxWindow*>(member)) !=
+                        gone.end())
+                    member = nullptr;
+            };
+            (forget(this->*members), ...);
+        },
+        kRegistry);
+}
 
 TrovelApp::~TrovelApp() = default;
 

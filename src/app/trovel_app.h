@@ -41,6 +41,11 @@ public:
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
 
+    /// Forgets `window` and every registered window inside it (its own top-level windows
+    /// aside): each registry member that points at one becomes null. Called by the
+    /// destructors of the windows the registry knows, while their children still live.
+    void ForgetWindow(wxWindow* window);
+
     // The registry: borrowed pointers, each set by the code that creates the window.
     TrovelFrame* main_frame_ = nullptr;
     ToolBar* tool_bar_ = nullptr;

@@ -56,30 +56,8 @@ TrovelFrame::TrovelFrame(wxWindow* parent, int id, const wxString& title, const 
 }
 
 TrovelFrame::~TrovelFrame() {
-    if (!wxTheApp) return;
     // The children go after this body; whatever they or a late timer look up finds null.
-    TrovelApp& app = wxGetApp();
-    if (app.main_frame_ == this) app.main_frame_ = nullptr;
-    app.tool_bar_ = nullptr;
-    app.left_pane_ = nullptr;
-    app.selection_combo_box_ = nullptr;
-    app.refresh_button_ = nullptr;
-    app.navigation_tree_ctrl_ = nullptr;
-    app.right_pane_ = nullptr;
-    app.no_device_view_ = nullptr;
-    app.device_info_view_ = nullptr;
-    app.device_content_view_ = nullptr;
-    app.public_view_ = nullptr;
-    app.filter_panel_ = nullptr;
-    app.genres_filter_list_view_ = nullptr;
-    app.artists_filter_list_view_ = nullptr;
-    app.albums_filter_list_view_ = nullptr;
-    app.public_list_view_ = nullptr;
-    app.camera_roll_list_view_ = nullptr;
-    app.camera_roll_icon_view_ = nullptr;
-    app.photo_list_view_ = nullptr;
-    app.photo_icon_view_ = nullptr;
-    app.status_bar_ = nullptr;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 void TrovelFrame::OnClose(wxCloseEvent& event) {

@@ -43,14 +43,11 @@ int AppData::live_workers_ = 0;
 
 namespace {
 
-constexpr int kIdle = 0;
-constexpr int kDetecting = 1;
-constexpr int kClosing = 2;
-
 // Called under detecting_device_lock_, so that a close request racing with the end of a
 // worker either sees it alive or finds 700 already queued.
 void QueueSafeCloseWhenLast(wxEvtHandler* close_target) {
-    if (AppData::detecting_device == kClosing && AppData::live_workers_ == 0 && close_target)
+    if (AppData::detecting_device == AppData::kDetectionClosing && AppData::live_workers_ == 0 &&
+        close_target)
         wxQueueEvent(close_target, new wxThreadEvent(wxEVT_THREAD, ids::kSafeClose));
 }
 
@@ -64,7 +61,7 @@ bool AppData::Init() {
 
 bool AppData::RkBeginWorker() {
     wxMutexLocker lock(detecting_device_lock_);
-    if (detecting_device == kClosing) return false;
+    if (detecting_device == kDetectionClosing) return false;
     ++live_workers_;
     return true;
 }
@@ -77,8 +74,8 @@ void AppData::RkEndWorker(wxEvtHandler* close_target) {
 
 bool AppData::RkBeginDetection() {
     wxMutexLocker lock(detecting_device_lock_);
-    if (detecting_device == kClosing) return false;
-    detecting_device = kDetecting;
+    if (detecting_device == kDetectionClosing) return false;
+    detecting_device = kDetectionRunning;
     ++live_detections_;
     ++live_workers_;
     return true;
@@ -88,17 +85,17 @@ void AppData::RkEndDetection(wxEvtHandler* close_target) {
     wxMutexLocker lock(detecting_device_lock_);
     if (live_detections_ > 0) --live_detections_;
     if (live_workers_ > 0) --live_workers_;
-    if (detecting_device == kClosing)
+    if (detecting_device == kDetectionClosing)
         QueueSafeCloseWhenLast(close_target);
     else if (live_detections_ == 0)
-        detecting_device = kIdle;
+        detecting_device = kDetectionIdle;
 }
 
 bool AppData::RkRequestClose() {
     wxMutexLocker lock(detecting_device_lock_);
     // A close already under way (deferred, or the frame being destroyed) changes nothing.
-    if (detecting_device == kClosing) return false;
-    detecting_device = kClosing;
+    if (detecting_device == kDetectionClosing) return false;
+    detecting_device = kDetectionClosing;
     return live_workers_ == 0;
 }
 
@@ -109,4 +106,9 @@ void AppData::RkNextPictureGenerations() {
     }
     wxMutexLocker lock(load_photo_picture_count_lock_);
     ++load_photo_picture_count_;
+}
+
+bool AppData::IsClosing() {
+    wxMutexLocker lock(detecting_device_lock_);
+    return detecting_device == kDetectionClosing;
 }

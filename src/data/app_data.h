@@ -40,6 +40,14 @@ public:
     static bool RkRequestClose();
     /// Increments both thumbnail generations, each under its count lock.
     static void RkNextPictureGenerations();
+    /// Whether the main frame is closing (detecting_device is kDetectionClosing); takes
+    /// detecting_device_lock_ itself, so the caller must not hold it.
+    static bool IsClosing();
+
+    /// The values of detecting_device.
+    static constexpr int kDetectionIdle = 0;     // no detection runs
+    static constexpr int kDetectionRunning = 1;  // a detection runs
+    static constexpr int kDetectionClosing = 2;  // the main frame is closing
 
     /// The device service; its table lives from before main to the end of the program.
     static DeviceService device_service_;
@@ -72,8 +80,8 @@ public:
     static wxMutex export_stop_lock_;
     static wxCondition export_stop_cond_;
 
-    /// 0 no detection runs; 1 a detection runs; 2 the main frame is closing (asked to
-    /// close while a worker ran, or being destroyed). Guarded by detecting_device_lock_.
+    /// kDetectionIdle, kDetectionRunning, or kDetectionClosing once the main frame was asked
+    /// to close while a worker ran, or is being destroyed. Guarded by detecting_device_lock_.
     static int detecting_device;
     /// Generation of the camera-roll thumbnail loading; guarded by its count lock.
     static int load_camera_roll_picture_count_;

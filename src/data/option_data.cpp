@@ -5,7 +5,11 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "data/catalog_category.h"
+#include "util/plist_reader.h"
 #include "util/rk_app_path.h"
 #include "util/rk_string_helper.h"
 
@@ -13,56 +17,21 @@ OptionConfig OptionData::data_;
 
 namespace {
 
-// The folder fields in file order, with their keys and default sub-folders.
-struct FolderEntry {
-    wxString OptionConfig::*field;
-    const char* key;
-    const char* default_folder;
-};
-
-constexpr FolderEntry kFolders[] = {
-    {&OptionConfig::music_path, "music-path", "/Music"},
-    {&OptionConfig::movie_path, "movie-path", "/Movies"},
-    {&OptionConfig::tv_show_path, "tv-show-path", "/TV Shows"},
-    {&OptionConfig::podcast_path, "podcast-path", "/Podcasts"},
-    {&OptionConfig::audiobook_path, "audiobook-path", "/Audiobooks"},
-    {&OptionConfig::book_path, "book-path", "/Books"},
-    {&OptionConfig::ringtone_path, "ringtone-path", "/Ringtones"},
-    {&OptionConfig::playlist_path, "playlist-path", "/Playlists"},
-    {&OptionConfig::voice_memo_path, "voice-memo-path", "/Voice Memos"},
-    {&OptionConfig::camera_roll_path, "camera-roll-path", "/Camera Roll"},
-    {&OptionConfig::photo_path, "photo-path", "/Photos"},
-};
-
 constexpr const char* kSelectFolderKey = "select-folder";
 constexpr const char* kShowFinishedKey = "show-finished";
 constexpr const char* kCopyRuleKey = "copy-rule";
 
-// The value under `key` when the root is a dictionary holding it, else null.
-plist_t Lookup(plist_t root, const char* key) {
-    if (!root || plist_get_node_type(root) != PLIST_DICT) return nullptr;
-    return plist_dict_get_item(root, key);
-}
-
 void ReadBool(plist_t root, const char* key, bool* field) {
-    plist_t node = Lookup(root, key);
-    if (!node || plist_get_node_type(node) != PLIST_BOOLEAN) return;
-    uint8_t value = 0;
-    plist_get_bool_val(node, &value);
-    *field = value != 0;
+    if (const std::optional<bool> value = PlistReader::GetBool(PlistReader::Item(root, key)))
+        *field = *value;
 }
 
-// A folder that is not a string of valid UTF-8 reads as the empty text: the
-// property-list library does not check the encoding itself.
+// A folder that is not a string of valid UTF-8 reads as the empty text: a path with
+// replaced bytes would name another folder.
 wxString ReadFolder(plist_t root, const char* key) {
-    plist_t node = Lookup(root, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return wxString();
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    wxString folder;
-    if (value && g_utf8_validate(value, -1, nullptr)) folder = wxString::FromUTF8(value);
-    std::free(value);
-    return folder;
+    const std::optional<std::string> bytes = PlistReader::Bytes(PlistReader::Item(root, key));
+    if (!bytes || !g_utf8_validate(bytes->c_str(), -1, nullptr)) return wxString();
+    return wxString::FromUTF8(bytes->c_str());
 }
 
 }  // namespace
@@ -77,9 +46,9 @@ void OptionData::SetOptionConfigDefault() {
     data_.select_folder = true;
     data_.show_finished = true;
     data_.copy_rule = AskMe;
-    for (const FolderEntry& entry : kFolders) {
-        const wxString folder = RkAppPath::GetDataDir() + entry.default_folder;
-        data_.*entry.field = folder;
+    for (const CatalogCategory& category : kCatalogCategories) {
+        const wxString folder = RkAppPath::GetDataDir() + "/" + category.label;
+        data_.*category.export_folder = folder;
         // A folder that cannot be made is left to the export that needs it.
         RkAppPath::MakeFolderIfMissing(folder);
     }
@@ -90,27 +59,26 @@ void OptionData::FillOptionConfigFromFile() {
     if (!path) return;
     gchar* contents = nullptr;
     gsize length = 0;
-    plist_t root = nullptr;
+    plist_t parsed = nullptr;
     if (g_file_test(path, G_FILE_TEST_EXISTS) &&
         g_file_get_contents(path, &contents, &length, nullptr) && length > 0 &&
         length <= G_MAXUINT32) {
-        plist_from_xml(contents, static_cast<uint32_t>(length), &root);
+        plist_from_xml(contents, static_cast<uint32_t>(length), &parsed);
     }
     g_free(contents);
     std::free(path);
+    const PlistTree root(parsed);
     if (!root) return;
 
-    ReadBool(root, kSelectFolderKey, &data_.select_folder);
-    ReadBool(root, kShowFinishedKey, &data_.show_finished);
-    if (plist_t node = Lookup(root, kCopyRuleKey);
-        node && plist_get_node_type(node) == PLIST_UINT) {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
+    ReadBool(root.get(), kSelectFolderKey, &data_.select_folder);
+    ReadBool(root.get(), kShowFinishedKey, &data_.show_finished);
+    if (const std::optional<uint64_t> value =
+            PlistReader::GetUint(PlistReader::Item(root.get(), kCopyRuleKey))) {
         // The low 32 bits, as written (a negative rule is stored widened with its sign).
-        data_.copy_rule = static_cast<int32_t>(static_cast<uint32_t>(value));
+        data_.copy_rule = static_cast<int32_t>(static_cast<uint32_t>(*value));
     }
-    for (const FolderEntry& entry : kFolders) data_.*entry.field = ReadFolder(root, entry.key);
-    plist_free(root);
+    for (const CatalogCategory& category : kCatalogCategories)
+        data_.*category.export_folder = ReadFolder(root.get(), category.option_key);
 }
 
 bool OptionData::SaveOptionConfigToFile() {
@@ -120,8 +88,9 @@ bool OptionData::SaveOptionConfigToFile() {
     plist_dict_set_item(
         root, kCopyRuleKey,
         plist_new_uint(static_cast<uint64_t>(static_cast<int64_t>(data_.copy_rule))));
-    for (const FolderEntry& entry : kFolders)
-        plist_dict_set_item(root, entry.key, plist_new_string((data_.*entry.field).utf8_str()));
+    for (const CatalogCategory& category : kCatalogCategories)
+        plist_dict_set_item(root, category.option_key,
+                            plist_new_string((data_.*category.export_folder).utf8_str()));
 
     char* xml = nullptr;
     uint32_t length = 0;

@@ -6,19 +6,23 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <plist/plist.h>
 
 #include "app/trovel_app.h"
 #include "app/trovel_frame.h"
 #include "data/app_data.h"
+#include "data/catalog_category.h"
 #include "data/device_context.h"
 #include "data/ids.h"
 #include "device/device.h"
 #include "device/device_service.h"
+#include "util/plist_reader.h"
 #include "util/rk_app_path.h"
 #include "window/client/left_pane.h"
 
@@ -36,13 +40,9 @@ void ReleaseDevices(CurrentDeviceList& list) {
         DeviceContext& slot = list.devices[i];
         AppData::device_service_.FreeDevice(slot.device);
         if (slot.connected) {
-            for (plist_t* node :
-                 {&slot.info, &slot.music_list, &slot.movie_list, &slot.tv_show_list,
-                  &slot.podcast_list, &slot.audiobook_list, &slot.book_list, &slot.ringtone_list,
-                  &slot.playlist_list, &slot.voice_memo_list, &slot.camera_roll_list,
-                  &slot.photo_list}) {
-                if (*node) plist_free(*node);
-            }
+            if (slot.info) plist_free(slot.info);
+            for (const CatalogCategory& category : kCatalogCategories)
+                if (plist_t list = slot.*category.list) plist_free(list);
         }
         slot = DeviceContext();
     }
@@ -66,15 +66,6 @@ fs::path PrepareWorkFolder(const std::string& raw_id) {
     ::mkdir(folder.c_str(), 0777);
     ::mkdir(database.c_str(), 0777);
     return database;
-}
-
-wxString StringOf(plist_t node) {
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return wxString();
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    wxString result = text ? wxString::FromUTF8(text) : wxString();
-    free(text);
-    return result;
 }
 
 // What the user is told for a result of Device::Init other than 0.
@@ -109,22 +100,11 @@ void OpenDevice(DeviceContext& slot, const std::string& raw, const wxString& id)
     }
     Device& device = *slot.device;
     slot.info = device.GetInfo();
-    plist_t name = slot.info && plist_get_node_type(slot.info) == PLIST_DICT
-                       ? plist_dict_get_item(slot.info, "DeviceName")
-                       : nullptr;
-    slot.name = name && plist_get_node_type(name) == PLIST_STRING ? StringOf(name)
+    plist_t name = PlistReader::Item(slot.info, "DeviceName");
+    slot.name = name && plist_get_node_type(name) == PLIST_STRING ? PlistReader::Text(name)
                                                                   : wxString("Unknown Device");
-    slot.music_list = device.GetMusicList(0, 0);
-    slot.movie_list = device.GetMovieList(0, 0);
-    slot.tv_show_list = device.GetTVShowList(0, 0);
-    slot.podcast_list = device.GetPodcastList(0, 0);
-    slot.audiobook_list = device.GetAudiobookList(0, 0);
-    slot.book_list = device.GetBookList(0, 0);
-    slot.ringtone_list = device.GetRingtoneList(0, 0);
-    slot.playlist_list = device.GetPlaylistList(0, 0);
-    slot.voice_memo_list = device.GetVoiceMemoList(0, 0);
-    slot.camera_roll_list = device.GetCameraRollList(0, 0);
-    slot.photo_list = device.GetPhotoList(0, 0);
+    for (const CatalogCategory& category : kCatalogCategories)
+        slot.*category.list = (device.*category.get_list)(0, 0);
 }
 
 }  // namespace
@@ -138,25 +118,25 @@ wxThread::ExitCode DoDetectDevice::Entry() {
         CurrentDeviceList& list = AppData::current_device_list_;
         ReleaseDevices(list);
 
-        plist_t ids = AppData::device_service_.GetDeviceList();
-        const uint32_t size =
-            ids && plist_get_node_type(ids) == PLIST_ARRAY ? plist_array_get_size(ids) : 0;
+        const PlistTree ids(AppData::device_service_.GetDeviceList());
+        std::vector<plist_t> entries = PlistReader::ArrayEntries(ids.get());
+        // Only the first ten positions of the list count, whatever they hold: an id that is
+        // skipped there does not make room for an eleventh.
+        constexpr size_t kPositions = CurrentDeviceList::kMaxDevices;
+        if (entries.size() > kPositions) entries.resize(kPositions);
         // Two ids that would share a work folder (a repeated id above all) would wipe each
         // other's folder: the later one is skipped.
         std::set<wxString> folders;
-        for (uint32_t i = 0; i < size && list.count < CurrentDeviceList::kMaxDevices; ++i) {
-            plist_t item = plist_array_get_item(ids, i);
-            if (!item || plist_get_node_type(item) != PLIST_STRING) continue;
-            char* bytes = nullptr;
-            plist_get_string_val(item, &bytes);
-            const std::string raw = bytes ? bytes : "";
-            free(bytes);
+        for (plist_t entry : entries) {
+            const std::optional<std::string> bytes = PlistReader::Bytes(entry);
+            if (!bytes) continue;
+            // Up to the first NUL, as the library takes the id.
+            const std::string raw = bytes->c_str();
             const wxString id = wxString::FromUTF8(raw.c_str());
             if (!folders.insert(DeviceWorkFolderName(raw)).second) continue;
             OpenDevice(list.devices[list.count], raw, id);
             ++list.count;
         }
-        if (ids) plist_free(ids);
     }
     TrovelApp& app = wxGetApp();
     if (app.left_pane_)

@@ -10,10 +10,13 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
+#include "data/catalog_category.h"
+#include "data/list_columns.h"
 #include "data/picture_icon_view_data.h"
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
+#include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 
@@ -21,59 +24,38 @@ namespace content_fill {
 
 namespace {
 
-constexpr int kCatalogMusic = 1;
-constexpr int kCatalogAudiobook = 5;
-constexpr int kCatalogBook = 6;
-constexpr int kCatalogSubBook = 7;
-constexpr int kCatalogRingtone = 8;
-constexpr int kCatalogPlaylist = 9;
-constexpr int kCatalogSubPlaylist = 10;
-constexpr int kCatalogVoiceMemo = 11;
-
 const wxString kAll = "(All)";
-
-enum class RowKind { kMedia, kBook, kVoiceMemo };
 
 std::wstring_view View(const wxString& text) {
     return std::wstring_view(text.wc_str(), text.length());
 }
 
-void AppendItemRows(plist_t dict, RowKind kind, int catalog_type, const wxString& group_name,
-                    std::vector<ContentRow>& rows) {
-    for (plist_t item : ItemDicts(dict)) {
+void AppendItemRows(plist_t dict, CatalogItemKind kind, int catalog_type,
+                    const wxString& group_name, std::vector<ContentRow>& rows) {
+    for (plist_t item : PlistReader::ItemDicts(dict)) {
         ContentRow row;
         row.catalog_type = catalog_type;
-        row.path = ReadText(item, "path");
+        row.path = PlistReader::Text(item, "path");
         row.group_name = group_name;
-        row.title = ReadText(item, "title");
-        if (kind == RowKind::kVoiceMemo) {
-            const wxString name = ReadText(item, "name");
+        row.title = PlistReader::Text(item, "title");
+        if (kind == CatalogItemKind::kVoiceMemo) {
+            const wxString name = PlistReader::Text(item, "name");
             if (!name.empty()) row.title = name;
         } else {
-            row.genre = ReadText(item, "genre");
-            row.artist = ReadText(item, "artist");
-            row.album = ReadText(item, "album");
+            row.genre = PlistReader::Text(item, "genre");
+            row.artist = PlistReader::Text(item, "artist");
+            row.album = PlistReader::Text(item, "album");
         }
-        if (kind == RowKind::kBook) {
+        if (kind == CatalogItemKind::kBook) {
             // Books carry their time as a ready-made text and no size.
-            row.time = ReadText(item, "time");
+            row.time = PlistReader::Text(item, "time");
         } else {
-            row.time = RkStringHelper::GetTimeFromMilliseconds(ReadUint(item, "time"));
-            row.size = ReadUint(item, "size");
+            row.time = RkStringHelper::GetTimeFromMilliseconds(PlistReader::Uint(item, "time"));
+            row.size = PlistReader::Uint(item, "size");
             row.size_text = RkStringHelper::GetCapacityFromBytes(row.size);
         }
         rows.push_back(std::move(row));
     }
-}
-
-// The key that names a group: "catalog" for book catalogs, "name" for playlists.
-const char* GroupNameKey(int catalog_type) {
-    return catalog_type == kCatalogBook || catalog_type == kCatalogSubBook ? "catalog" : "name";
-}
-
-RowKind GroupRowKind(int catalog_type) {
-    return catalog_type == kCatalogBook || catalog_type == kCatalogSubBook ? RowKind::kBook
-                                                                           : RowKind::kMedia;
 }
 
 // The lower-cased keys and what they were computed from.
@@ -92,85 +74,32 @@ KeyCache& Cache() {
 
 }  // namespace
 
-wxString ReadText(plist_t dict, const char* key) {
-    if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT) return wxString();
-    plist_t node = plist_dict_get_item(dict, key);
-    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return wxString();
-    uint64_t length = 0;
-    const char* bytes = plist_get_string_ptr(node, &length);
-    if (bytes == nullptr || length == 0) return wxString();
-    // FromUTF8 gives the empty text for bytes that are not valid UTF-8.
-    return wxString::FromUTF8(bytes, static_cast<size_t>(length));
-}
-
-uint64_t ReadUint(plist_t dict, const char* key) {
-    if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT) return 0;
-    plist_t node = plist_dict_get_item(dict, key);
-    if (node == nullptr || plist_get_node_type(node) != PLIST_UINT) return 0;
-    uint64_t value = 0;
-    plist_get_uint_val(node, &value);
-    return value;
-}
-
-std::vector<plist_t> ArrayEntries(plist_t array) {
-    std::vector<plist_t> entries;
-    if (array == nullptr || plist_get_node_type(array) != PLIST_ARRAY) return entries;
-    entries.reserve(plist_array_get_size(array));
-    // plist_array_get_item walks the children from the first: indexing would be quadratic.
-    plist_array_iter iter = nullptr;
-    plist_array_new_iter(array, &iter);
-    for (plist_t entry = nullptr;;) {
-        plist_array_next_item(array, iter, &entry);
-        if (entry == nullptr) break;
-        entries.push_back(entry);
+std::vector<ContentRow> ContentRows(plist_t node, int catalog_type) {
+    std::vector<ContentRow> rows;
+    const CatalogCategory* category = FindCategory(catalog_type);
+    if (category == nullptr || category->item_kind == CatalogItemKind::kPicture) return rows;
+    if (category->group_type == kCatalogDevice) {
+        AppendItemRows(node, category->item_kind, catalog_type, wxString(), rows);
+    } else if (catalog_type == category->type) {
+        // Every catalog or playlist of the array, in the device's order.
+        for (plist_t group : PlistReader::ArrayDicts(node))
+            AppendItemRows(group, category->item_kind, catalog_type,
+                           PlistReader::Text(group, category->group_name_key), rows);
+    } else {
+        AppendItemRows(node, category->item_kind, catalog_type,
+                       PlistReader::Text(node, category->group_name_key), rows);
     }
-    free(iter);
-    return entries;
-}
-
-std::vector<plist_t> ItemDicts(plist_t dict) {
-    std::vector<plist_t> items;
-    if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT) return items;
-    for (plist_t entry : ArrayEntries(plist_dict_get_item(dict, "item")))
-        if (entry != nullptr && plist_get_node_type(entry) == PLIST_DICT) items.push_back(entry);
-    return items;
-}
-
-std::vector<ContentRow> CategoryRows(plist_t dict, int catalog_type) {
-    std::vector<ContentRow> rows;
-    if (catalog_type == kCatalogVoiceMemo)
-        AppendItemRows(dict, RowKind::kVoiceMemo, catalog_type, wxString(), rows);
-    else if ((catalog_type >= kCatalogMusic && catalog_type <= kCatalogAudiobook) ||
-             catalog_type == kCatalogRingtone)
-        AppendItemRows(dict, RowKind::kMedia, catalog_type, wxString(), rows);
-    return rows;
-}
-
-std::vector<ContentRow> GroupArrayRows(plist_t array, int catalog_type) {
-    std::vector<ContentRow> rows;
-    if (catalog_type != kCatalogBook && catalog_type != kCatalogPlaylist) return rows;
-    for (plist_t group : ArrayEntries(array))
-        AppendItemRows(group, GroupRowKind(catalog_type), catalog_type,
-                       ReadText(group, GroupNameKey(catalog_type)), rows);
-    return rows;
-}
-
-std::vector<ContentRow> GroupRows(plist_t dict, int catalog_type) {
-    std::vector<ContentRow> rows;
-    if (catalog_type != kCatalogSubBook && catalog_type != kCatalogSubPlaylist) return rows;
-    AppendItemRows(dict, GroupRowKind(catalog_type), catalog_type,
-                   ReadText(dict, GroupNameKey(catalog_type)), rows);
     return rows;
 }
 
 std::vector<PictureRow> PictureRows(plist_t dict) {
     std::vector<PictureRow> rows;
-    for (plist_t item : ItemDicts(dict)) {
+    for (plist_t item : PlistReader::ItemDicts(dict)) {
         PictureRow row;
-        row.path = ReadText(item, "path");
+        row.path = PlistReader::Text(item, "path");
         row.name = DisplayNameFromPath(row.path);
-        row.time = ReadText(item, "time");
-        row.size = ReadUint(item, "size");
+        row.time = PlistReader::Text(item, "time");
+        row.size = PlistReader::Uint(item, "size");
         row.size_text = RkStringHelper::GetCapacityFromBytes(row.size);
         rows.push_back(std::move(row));
     }
@@ -212,10 +141,10 @@ std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& v
     const std::vector<CopyKeys>& keys = LowerCaseKeys(copy);
     for (size_t i = 0; i < count; ++i) {
         const wxString* key = nullptr;
-        switch (id) {
-        case 301: key = &keys[i].genre; break;
-        case 302: key = &keys[i].artist; break;
-        case 303: key = &keys[i].album; break;
+        switch (FilterColumnOf(id)) {
+        case kContentGenre: key = &keys[i].genre; break;
+        case kContentArtist: key = &keys[i].artist; break;
+        case kContentAlbum: key = &keys[i].album; break;
         default: return indices;
         }
         if (*key == wanted) indices.push_back(i);
@@ -302,14 +231,14 @@ void SaveRows(RkDataViewListCtrl* list, PublicListViewCopy& copy) {
     const int count = list->GetItemCount();
     for (int row = 0; row < count; ++row) {
         auto item = std::make_unique<PublicListViewCopyItem>();
-        item->checked = list->GetToggleValue(row, 0);
-        item->icon = list->GetBitmapValue(row, 1);
-        item->title = list->GetTextRef(row, 2);
-        item->time = list->GetTextRef(row, 3);
-        item->size_text = list->GetTextRef(row, 4);
-        item->genre = list->GetTextRef(row, 5);
-        item->artist = list->GetTextRef(row, 6);
-        item->album = list->GetTextRef(row, 7);
+        item->checked = list->GetToggleValue(row, kContentCheck);
+        item->icon = list->GetBitmapValue(row, kContentIcon);
+        item->title = list->GetTextRef(row, kContentTitle);
+        item->time = list->GetTextRef(row, kContentTime);
+        item->size_text = list->GetTextRef(row, kContentSize);
+        item->genre = list->GetTextRef(row, kContentGenre);
+        item->artist = list->GetTextRef(row, kContentArtist);
+        item->album = list->GetTextRef(row, kContentAlbum);
         if (auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(row))) {
             item->catalog_type = record->catalog_type;
             item->size = record->size;
@@ -353,14 +282,14 @@ void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder) {
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
     }
-    const std::vector<plist_t> items = ItemDicts(dict);
+    const std::vector<plist_t> items = PlistReader::ItemDicts(dict);
     for (size_t i = 0; i < items.size(); ++i) {
         auto* record = new PictureIconViewData;
         record->loaded = false;
         // Every item gets an image of its own, so a thumbnail replaces only its item's image.
         record->image_index = images != nullptr ? images->Add(image) : -1;
-        record->size = ReadUint(items[i], "size");
-        record->path = ReadText(items[i], "path");
+        record->size = PlistReader::Uint(items[i], "size");
+        record->path = PlistReader::Text(items[i], "path");
         record->name = DisplayNameFromPath(record->path);
         const long index = view->InsertItem(static_cast<long>(i), wxString(), record->image_index);
         if (index < 0) {

@@ -16,15 +16,6 @@ class wxListView;
 
 namespace content_fill {
 
-/// The text of `key` in `dict`; empty when missing, of another type or not valid UTF-8.
-wxString ReadText(plist_t dict, const char* key);
-/// The unsigned integer `key` of `dict`; 0 when missing or of another type.
-uint64_t ReadUint(plist_t dict, const char* key);
-/// The entries of an array node; none for a null node or one of another type.
-std::vector<plist_t> ArrayEntries(plist_t array);
-/// The dictionaries of `dict`'s "item" array (other entries are not items).
-std::vector<plist_t> ItemDicts(plist_t dict);
-
 /// One content-list row: the texts of columns 2 to 7 and the fields of its record.
 struct ContentRow {
     wxString title;
@@ -48,13 +39,10 @@ struct PictureRow {
     wxString path;
 };
 
-/// The rows of a category dictionary (music, movies, TV shows, podcasts, audiobooks,
-/// ringtones: types 1 to 5 and 8; voice memos: 11). Other types give no rows.
-std::vector<ContentRow> CategoryRows(plist_t dict, int catalog_type);
-/// The rows of a book (type 6) or playlist (type 9) array, group after group.
-std::vector<ContentRow> GroupArrayRows(plist_t array, int catalog_type);
-/// The rows of one book catalog (type 7) or playlist (type 10).
-std::vector<ContentRow> GroupRows(plist_t dict, int catalog_type);
+/// The content-list rows of `node` for a node of CatalogType `catalog_type` (1 to 11): a
+/// category dictionary, the array of book catalogs or playlists (6, 9), one catalog or
+/// playlist (7, 10). Other types give no rows.
+std::vector<ContentRow> ContentRows(plist_t node, int catalog_type);
 /// The rows of a camera-roll or photo dictionary.
 std::vector<PictureRow> PictureRows(plist_t dict);
 
@@ -66,7 +54,8 @@ wxString DisplayNameFromPath(const wxString& path);
 std::vector<wxString> FilterValues(const std::vector<const wxString*>& values);
 
 /// Indices of the saved rows that a filter choice keeps: every row for "(All)", else the rows
-/// whose genre (id 301), artist (302) or album (303) equals `value` in any letter case.
+/// whose value in the column of filter list `id` (FilterColumnOf) equals `value` in any
+/// letter case.
 std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& value, int id);
 
 /// Lower-cased texts of one saved row, for search and filter.

@@ -21,7 +21,7 @@
 #include "window/tool/tool_bar.h"
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(DeviceContentView, wxPanel)
+wxBEGIN_EVENT_TABLE(DeviceContentView, RkSkinnedPanel)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kPublicList,     DeviceContentView::OnPublicColumnHeaderClicked)
     EVT_DATAVIEW_ITEM_VALUE_CHANGED(ids::kPublicList,      DeviceContentView::OnPublicValueChanged)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(ids::kCameraRollList, DeviceContentView::OnPictureColumnHeaderClicked)
@@ -109,9 +109,9 @@ RkDataViewListCtrl* CreateFilterList(wxWindow* parent, int id, const wxString& h
 
 DeviceContentView::DeviceContentView(wxBitmap* background, wxWindow* parent, int id,
                                      const wxPoint& pos, const wxSize& size)
-    : background_(background) {
-    Create(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    if (background_ != nullptr && background_->IsOk()) SetBackgroundBitmap(*background_);
+    : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      background_(background) {
+    RkSetBackgroundBitmap(background_.get());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
@@ -134,26 +134,7 @@ DeviceContentView::~DeviceContentView() {
         if (auto* icons = wxDynamicCast(sub_views_[view], wxListView))
             content_fill::ClearIconView(icons);
     // The registry must not keep pointers to the windows that go with this view.
-    if (wxTheApp) {
-        TrovelApp& app = wxGetApp();
-        auto forget = [this](auto*& member) {
-            if (member && (member->GetParent() == this || member->GetGrandParent() == this ||
-                           member->GetGrandParent() == sub_views_[ContentPublicView]))
-                member = nullptr;
-        };
-        forget(app.public_view_);
-        forget(app.filter_panel_);
-        forget(app.genres_filter_list_view_);
-        forget(app.artists_filter_list_view_);
-        forget(app.albums_filter_list_view_);
-        forget(app.public_list_view_);
-        forget(app.camera_roll_icon_view_);
-        forget(app.camera_roll_list_view_);
-        forget(app.photo_icon_view_);
-        forget(app.photo_list_view_);
-        if (app.device_content_view_ == this) app.device_content_view_ = nullptr;
-    }
-    delete background_;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 wxWindow* DeviceContentView::CreatePublicView() {

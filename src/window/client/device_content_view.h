@@ -2,9 +2,11 @@
 // the camera-roll and photo thumbnails and lists, one shown at a time.
 #pragma once
 
-#include <wx/custombgwin.h>
+#include <memory>
+
 #include <wx/dataview.h>
-#include <wx/panel.h>
+
+#include "window/base/rk_skinned_panel.h"
 
 class PublicListViewCopy;
 class RkDataViewListCtrl;
@@ -26,7 +28,7 @@ enum ContentSubView {
 };
 
 /// Shows the content of the chosen category; the left pane fills its lists.
-class DeviceContentView : public wxCustomBackgroundWindow<wxPanel> {
+class DeviceContentView : public RkSkinnedPanel {
 public:
     /// Builds the five sub-views, all hidden, and registers them. Owns `background` (may be null).
     DeviceContentView(wxBitmap* background, wxWindow* parent, int id = wxID_ANY,
@@ -90,7 +92,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 
     wxWindow* sub_views_[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
     // Last state set by a header click on the check column: one for the content list,
     // one shared by both picture lists. Not reset by a refill.
     bool public_header_clear_ = false;

@@ -10,12 +10,11 @@ DeviceInfoView::DeviceInfoView(wxBitmap* background, wxWindow* parent, int id, c
                                const wxSize& size)
     : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       background_(background) {
-    RkSetBackgroundBitmap(background_);
+    RkSetBackgroundBitmap(background_.get());
 }
 
 DeviceInfoView::~DeviceInfoView() {
-    if (wxTheApp && wxGetApp().device_info_view_ == this) wxGetApp().device_info_view_ = nullptr;
-    delete background_;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 int DeviceInfoView::GetDeviceType(void* info) {

@@ -2,6 +2,8 @@
 // stacks and the left pane addresses; its content comes with the device particulars.
 #pragma once
 
+#include <memory>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
@@ -20,5 +22,5 @@ public:
     void UpdateDeviceInfo(void* info);
 
 private:
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
 };

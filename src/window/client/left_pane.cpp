@@ -1,7 +1,9 @@
 // The left pane: its controls, and the start and end of a device detection.
 #include "window/client/left_pane.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -17,12 +19,15 @@
 #include "app/trovel_app.h"
 #include "app/trovel_frame.h"
 #include "data/app_data.h"
+#include "data/catalog_category.h"
 #include "data/ids.h"
+#include "data/list_columns.h"
 #include "data/menu_item_data.h"
 #include "data/navigation_tree_ctrl_data.h"
 #include "data/selection_combo_box_data.h"
 #include "thread/do_detect_device.h"
 #include "util/image_util.h"
+#include "util/plist_reader.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
@@ -67,7 +72,7 @@ LeftPane::LeftPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint
     : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER,
                      wxASCII_STR(wxPanelNameStr)),
       background_(background) {
-    RkSetBackgroundBitmap(background_);
+    RkSetBackgroundBitmap(background_.get());
     TrovelApp& app = wxGetApp();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -91,17 +96,7 @@ LeftPane::LeftPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint
 }
 
 LeftPane::~LeftPane() {
-    if (wxTheApp) {
-        TrovelApp& app = wxGetApp();
-        if (app.left_pane_ == this) app.left_pane_ = nullptr;
-        if (app.selection_combo_box_ && app.selection_combo_box_->GetParent() == this)
-            app.selection_combo_box_ = nullptr;
-        if (app.refresh_button_ && app.refresh_button_->GetParent() == this)
-            app.refresh_button_ = nullptr;
-        if (app.navigation_tree_ctrl_ && app.navigation_tree_ctrl_->GetParent() == this)
-            app.navigation_tree_ctrl_ = nullptr;
-    }
-    delete background_;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 void LeftPane::RkDetectDevice() {
@@ -135,10 +130,7 @@ void LeftPane::OnRefreshButtonClicked(wxCommandEvent&) {
 }
 
 void LeftPane::OnDetectDeviceCompleted(wxThreadEvent&) {
-    {
-        wxMutexLocker lock(AppData::detecting_device_lock_);
-        if (AppData::detecting_device == 2) return;  // the frame is about to be destroyed
-    }
+    if (AppData::IsClosing()) return;  // the frame is about to be destroyed
     TrovelApp& app = wxGetApp();
     wxComboBox* chooser = app.selection_combo_box_;
     {
@@ -169,21 +161,15 @@ void LeftPane::OnDetectDeviceCompleted(wxThreadEvent&) {
 }
 
 void LeftPane::OnDetectDeviceWarning(wxThreadEvent& event) {
-    {
-        // No warnings for a frame that is closing: it may be destroyed under the box.
-        wxMutexLocker lock(AppData::detecting_device_lock_);
-        if (AppData::detecting_device == 2) return;
-    }
+    // No warnings for a frame that is closing: it may be destroyed under the box.
+    if (AppData::IsClosing()) return;
     pending_warnings_.push_back(event.GetString());
     // A warning that arrives while one is on screen (the box runs its own event loop)
     // waits its turn here instead of opening a second box on top.
     if (showing_warning_) return;
     showing_warning_ = true;
     while (!pending_warnings_.empty()) {
-        {
-            wxMutexLocker lock(AppData::detecting_device_lock_);
-            if (AppData::detecting_device == 2) break;
-        }
+        if (AppData::IsClosing()) break;
         const wxString text = pending_warnings_.front();
         pending_warnings_.pop_front();
         wxMessageBox(text, "Warn!", wxOK | wxCENTRE, nullptr);
@@ -210,90 +196,55 @@ void LeftPane::OnSelectionComboBoxSelected(wxCommandEvent& event) {
 
 namespace {
 
-// CatalogType values the tree and the fills use.
-enum Catalog {
-    kCatalogDevice = 0,
-    kCatalogMusic = 1,
-    kCatalogMovie = 2,
-    kCatalogTVShow = 3,
-    kCatalogPodcast = 4,
-    kCatalogAudiobook = 5,
-    kCatalogBook = 6,
-    kCatalogSubBook = 7,
-    kCatalogRingtone = 8,
-    kCatalogPlaylist = 9,
-    kCatalogSubPlaylist = 10,
-    kCatalogVoiceMemo = 11,
-    kCatalogCameraRoll = 12,
-    kCatalogPhoto = 13,
+// The device images come first in the navigation image list, one per device type
+// (DeviceInfoView::GetDeviceType), then one image per category in table order.
+const char* const kDeviceImages[] = {
+    "image/client/navigation/ipad.png",
+    "image/client/navigation/iphone.png",
+    "image/client/navigation/ipod.png",
+    "image/client/navigation/unknow.png",
 };
+constexpr int kUnknownDeviceImage = 3;
 
-// Navigation images in image-list order: the four device kinds, then one per category.
-const char* const kNavigationImages[] = {
-    "image/client/navigation/ipad.png",       "image/client/navigation/iphone.png",
-    "image/client/navigation/ipod.png",       "image/client/navigation/unknow.png",
-    "image/client/navigation/music.png",      "image/client/navigation/movie.png",
-    "image/client/navigation/tv_show.png",    "image/client/navigation/podcast.png",
-    "image/client/navigation/audiobook.png",  "image/client/navigation/book.png",
-    "image/client/navigation/ringtone.png",   "image/client/navigation/playlist.png",
-    "image/client/navigation/voice_memo.png", "image/client/navigation/camera_roll.png",
-    "image/client/navigation/photo.png",
-};
-
-// The image of a category type in the navigation image list (also its list icon).
-int CategoryImage(int type) {
-    switch (type) {
-    case kCatalogMusic: return 4;
-    case kCatalogMovie: return 5;
-    case kCatalogTVShow: return 6;
-    case kCatalogPodcast: return 7;
-    case kCatalogAudiobook: return 8;
-    case kCatalogBook:
-    case kCatalogSubBook: return 9;
-    case kCatalogRingtone: return 10;
-    case kCatalogPlaylist:
-    case kCatalogSubPlaylist: return 11;
-    case kCatalogVoiceMemo: return 12;
-    case kCatalogCameraRoll: return 13;
-    case kCatalogPhoto: return 14;
-    default: return 3;
-    }
+// Every navigation image, in image-list order.
+std::vector<const char*> NavigationImages() {
+    std::vector<const char*> entries(std::begin(kDeviceImages), std::end(kDeviceImages));
+    for (const CatalogCategory& category : kCatalogCategories) entries.push_back(category.image);
+    return entries;
 }
 
+// The image of a CatalogType in the navigation image list; a book catalog and a playlist
+// share the image of their category.
+int CategoryImage(int type) {
+    const CatalogCategory* category = FindCategory(type);
+    return category ? static_cast<int>(std::size(kDeviceImages)) + CategoryPosition(*category)
+                    : kUnknownDeviceImage;
+}
+
+// The type icon of a CatalogType's list rows: its category's image.
 wxBitmap CategoryIcon(int type) {
-    return ImageUtil::GetBitmapResource(kNavigationImages[CategoryImage(type)], wxBITMAP_TYPE_PNG);
+    const CatalogCategory* category = FindCategory(type);
+    return category ? ImageUtil::GetBitmapResource(category->image, wxBITMAP_TYPE_PNG)
+                    : wxNullBitmap;
 }
 
 wxString CountLabel(const wxString& word, uint64_t count) {
     return wxString::Format("%s (%llu)", word, static_cast<unsigned long long>(count));
 }
 
-struct MenuEntry {
-    int type;
-    const char* label;
-};
-
-const MenuEntry kMenuEntries[] = {
-    {kCatalogMusic, "Export All Music"},
-    {kCatalogMovie, "Export All Movies"},
-    {kCatalogTVShow, "Export All TV Shows"},
-    {kCatalogPodcast, "Export All Podcasts"},
-    {kCatalogAudiobook, "Export All Audiobooks"},
-    {kCatalogBook, "Export All Books"},
-    {kCatalogSubBook, "Export Selected Book"},
-    {kCatalogRingtone, "Export All Ringtones"},
-    {kCatalogPlaylist, "Export All Playlists"},
-    {kCatalogSubPlaylist, "Export Selected Playlist"},
-    {kCatalogVoiceMemo, "Export All Voice Memos"},
-    {kCatalogCameraRoll, "Export All Camera Roll"},
-    {kCatalogPhoto, "Export All Photos"},
-};
+// The pop-up command of a node of `type`, or the empty text when it has none.
+wxString PopupLabel(int type) {
+    const CatalogCategory* category = FindCategory(type);
+    if (category == nullptr) return wxString();
+    return category->type == type ? ExportAllLabel(*category)
+                                  : wxString(category->group_export_label);
+}
 
 }  // namespace
 
 void LeftPane::CreateNavigationImageList() {
     auto* images = new wxImageList(16, 16, true);
-    for (const char* entry : kNavigationImages) {
+    for (const char* entry : NavigationImages()) {
         wxBitmap bitmap = ImageUtil::GetBitmapResource(entry, wxBITMAP_TYPE_PNG);
         // A missing theme entry keeps its place, so later indices stay right.
         if (!bitmap.IsOk()) bitmap = wxBitmap(16, 16);
@@ -336,41 +287,30 @@ void LeftPane::ShowDevice(const SelectionComboBoxData& data) {
             parent, CountLabel(label, count), image, image,
             new NavigationTreeCtrlData(static_cast<uint32_t>(count), type, node));
     };
-    auto add_category = [&](plist_t list, const char* word, int type) {
-        if (list) add(root, word, content_fill::ReadUint(list, "number"), type, list);
-    };
-    auto add_groups = [&](plist_t list, const char* word, int type, int group_type,
-                          const char* name_key) {
-        if (!list) return;
-        const std::vector<plist_t> groups = content_fill::ArrayEntries(list);
-        const wxTreeItemId parent = add(root, word, groups.size(), type, list);
-        for (plist_t group : groups)
-            add(parent, content_fill::ReadText(group, name_key),
-                content_fill::ReadUint(group, "number"), group_type, group);
-    };
-
-    add_category(device.music_list, "Music", kCatalogMusic);
-    add_category(device.movie_list, "Movies", kCatalogMovie);
-    add_category(device.tv_show_list, "TV Shows", kCatalogTVShow);
-    add_category(device.podcast_list, "Podcasts", kCatalogPodcast);
-    add_category(device.audiobook_list, "Audiobooks", kCatalogAudiobook);
-    add_groups(device.book_list, "Books", kCatalogBook, kCatalogSubBook, "catalog");
-    add_category(device.ringtone_list, "Ringtones", kCatalogRingtone);
-    add_groups(device.playlist_list, "Playlists", kCatalogPlaylist, kCatalogSubPlaylist, "name");
-    add_category(device.voice_memo_list, "Voice Memos", kCatalogVoiceMemo);
-    add_category(device.camera_roll_list, "Camera Roll", kCatalogCameraRoll);
-    if (device.camera_roll_list) {
-        if (app.camera_roll_list_view_)
-            FillWithCameraRollList(app.camera_roll_list_view_, device.camera_roll_list);
-        if (app.camera_roll_icon_view_)
-            FillWithPictureList(app.camera_roll_icon_view_, device.camera_roll_list);
-        StartCameraRollPictureLoader();
-    }
-    add_category(device.photo_list, "Photos", kCatalogPhoto);
-    if (device.photo_list) {
-        if (app.photo_list_view_) FillWithPhotoList(app.photo_list_view_, device.photo_list);
-        if (app.photo_icon_view_) FillWithPictureList(app.photo_icon_view_, device.photo_list);
-        StartPhotoPictureLoader();
+    for (const CatalogCategory& category : kCatalogCategories) {
+        plist_t list = device.*category.list;
+        if (!list) continue;
+        if (category.group_type == kCatalogDevice) {
+            add(root, category.label, PlistReader::Uint(list, "number"), category.type, list);
+        } else {
+            // Entries that are not dictionaries are no catalogs or playlists.
+            const std::vector<plist_t> groups = PlistReader::ArrayDicts(list);
+            const wxTreeItemId parent =
+                add(root, category.label, groups.size(), category.type, list);
+            for (plist_t group : groups)
+                add(parent, PlistReader::Text(group, category.group_name_key),
+                    PlistReader::Uint(group, "number"), category.group_type, group);
+        }
+        if (category.type == kCatalogCameraRoll) {
+            if (app.camera_roll_list_view_)
+                FillWithCameraRollList(app.camera_roll_list_view_, list);
+            if (app.camera_roll_icon_view_) FillWithPictureList(app.camera_roll_icon_view_, list);
+            StartCameraRollPictureLoader();
+        } else if (category.type == kCatalogPhoto) {
+            if (app.photo_list_view_) FillWithPhotoList(app.photo_list_view_, list);
+            if (app.photo_icon_view_) FillWithPictureList(app.photo_icon_view_, list);
+            StartPhotoPictureLoader();
+        }
     }
 
     tree->ExpandAll();
@@ -422,30 +362,16 @@ void LeftPane::FillPublicList(int type, plist_t node) {
     {
         RkDataViewListCtrl::Batch batch(list);
         list->DeleteAllItems();
-        switch (type) {
-        case kCatalogMusic: FillWithMusicList(list, node); break;
-        case kCatalogMovie: FillWithMovieList(list, node); break;
-        case kCatalogTVShow: FillWithTVShowList(list, node); break;
-        case kCatalogPodcast: FillWithPodcastList(list, node); break;
-        case kCatalogAudiobook: FillWithAudiobookList(list, node); break;
-        case kCatalogBook: FillWithBookList(list, node); break;
-        case kCatalogSubBook: FillWithSubBookList(list, node); break;
-        case kCatalogRingtone: FillWithRingtoneList(list, node); break;
-        case kCatalogPlaylist: FillWithPlaylistList(list, node); break;
-        case kCatalogSubPlaylist: FillWithSubPlaylistList(list, node); break;
-        case kCatalogVoiceMemo: FillWithVoiceMemoList(list, node); break;
-        default: break;
-        }
+        FillContentList(list, node, type);
     }
     AppData::public_list_view_copy_.Clear();
     SaveToPublicListViewCopy(list, AppData::public_list_view_copy_);
-    RkDataViewListCtrl* filters[] = {app.genres_filter_list_view_, app.artists_filter_list_view_,
-                                     app.albums_filter_list_view_};
-    for (int i = 0; i < 3; ++i) {
-        if (!filters[i]) continue;
-        RkDataViewListCtrl::Batch batch(filters[i]);
-        filters[i]->DeleteAllItems();
-        FillFilterListView(filters[i], list, 5 + i);
+    for (RkDataViewListCtrl* filter : {app.genres_filter_list_view_, app.artists_filter_list_view_,
+                                       app.albums_filter_list_view_}) {
+        if (!filter) continue;
+        RkDataViewListCtrl::Batch batch(filter);
+        filter->DeleteAllItems();
+        FillFilterListView(filter, list, FilterColumnOf(filter->GetId()));
     }
     if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
 }
@@ -463,74 +389,68 @@ void LeftPane::OnNavigationTreeCtrlRightClick(wxTreeEvent& event) {
 
 wxMenu* LeftPane::CreateNavigationPopupMenu(int type, void* node) {
     auto* menu = new wxMenu;
-    for (const MenuEntry& entry : kMenuEntries) {
-        if (entry.type != type) continue;
-        const int id = ids::kExportCatalogBase + type;
-        menu->Append(id, entry.label, wxEmptyString);
-        if (ToolBar* tool_bar = wxGetApp().tool_bar_) {
-            // The binding owns its user data and deletes it with the menu.
-            wxObject* user_data = type == kCatalogSubBook || type == kCatalogSubPlaylist
-                                      ? new MenuItemData(static_cast<plist_t>(node))
-                                      : nullptr;
-            menu->Bind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, tool_bar, id, id, user_data);
-        }
+    const wxString label = PopupLabel(type);
+    if (label.empty()) return menu;
+    const int id = ExportCommandId(type);
+    menu->Append(id, label, wxEmptyString);
+    if (ToolBar* tool_bar = wxGetApp().tool_bar_) {
+        // One book catalog or playlist travels with the binding, which owns it and
+        // deletes it with the menu.
+        wxObject* user_data = FindCategory(type)->type != type
+                                  ? new MenuItemData(static_cast<plist_t>(node))
+                                  : nullptr;
+        menu->Bind(wxEVT_MENU, &ToolBar::OnMenuExportCatalog, tool_bar, id, id, user_data);
     }
     return menu;
 }
 
+void LeftPane::FillContentList(RkDataViewListCtrl* list, plist_t node, int type) {
+    content_fill::AppendContentRows(list, CategoryIcon(type),
+                                    content_fill::ContentRows(node, type));
+}
+
 void LeftPane::FillWithMusicList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogMusic),
-                                    content_fill::CategoryRows(node, kCatalogMusic));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogMusic);
 }
 
 void LeftPane::FillWithMovieList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogMovie),
-                                    content_fill::CategoryRows(node, kCatalogMovie));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogMovie);
 }
 
 void LeftPane::FillWithTVShowList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogTVShow),
-                                    content_fill::CategoryRows(node, kCatalogTVShow));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogTVShow);
 }
 
 void LeftPane::FillWithPodcastList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogPodcast),
-                                    content_fill::CategoryRows(node, kCatalogPodcast));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogPodcast);
 }
 
 void LeftPane::FillWithAudiobookList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogAudiobook),
-                                    content_fill::CategoryRows(node, kCatalogAudiobook));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogAudiobook);
 }
 
 void LeftPane::FillWithBookList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogBook),
-                                    content_fill::GroupArrayRows(node, kCatalogBook));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogBook);
 }
 
 void LeftPane::FillWithSubBookList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogSubBook),
-                                    content_fill::GroupRows(node, kCatalogSubBook));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogSubBook);
 }
 
 void LeftPane::FillWithRingtoneList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogRingtone),
-                                    content_fill::CategoryRows(node, kCatalogRingtone));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogRingtone);
 }
 
 void LeftPane::FillWithPlaylistList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogPlaylist),
-                                    content_fill::GroupArrayRows(node, kCatalogPlaylist));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogPlaylist);
 }
 
 void LeftPane::FillWithSubPlaylistList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogSubPlaylist),
-                                    content_fill::GroupRows(node, kCatalogSubPlaylist));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogSubPlaylist);
 }
 
 void LeftPane::FillWithVoiceMemoList(RkDataViewListCtrl* list, void* node) {
-    content_fill::AppendContentRows(list, CategoryIcon(kCatalogVoiceMemo),
-                                    content_fill::CategoryRows(node, kCatalogVoiceMemo));
+    FillContentList(list, static_cast<plist_t>(node), kCatalogVoiceMemo);
 }
 
 void LeftPane::FillWithCameraRollList(RkDataViewListCtrl* list, void* node) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 
 #include <plist/plist.h>
 #include <wx/string.h>
@@ -86,13 +87,15 @@ private:
     void ShowDevice(const SelectionComboBoxData& data);
     void ClearPictureViews();
     void FillPublicList(int type, plist_t node);
+    // Appends the content rows of `node`, a node of CatalogType `type` (1 to 11).
+    void FillContentList(RkDataViewListCtrl* list, plist_t node, int type);
     // Starts the thumbnail loader of the camera roll or the photos for the views just filled.
     void StartCameraRollPictureLoader();
     void StartPhotoPictureLoader();
 
     wxDECLARE_EVENT_TABLE();
 
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
     // Warnings wait here while one is on screen, so that message boxes never nest.
     std::deque<wxString> pending_warnings_;
     bool showing_warning_ = false;

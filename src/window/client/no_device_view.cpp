@@ -21,7 +21,7 @@ NoDeviceView::NoDeviceView(wxBitmap* background, wxWindow* parent, int id, const
                            const wxSize& size)
     : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       background_(background) {
-    RkSetBackgroundBitmap(background_);
+    RkSetBackgroundBitmap(background_.get());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddSpacer(40);
@@ -63,6 +63,5 @@ NoDeviceView::NoDeviceView(wxBitmap* background, wxWindow* parent, int id, const
 }
 
 NoDeviceView::~NoDeviceView() {
-    if (wxTheApp && wxGetApp().no_device_view_ == this) wxGetApp().no_device_view_ = nullptr;
-    delete background_;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }

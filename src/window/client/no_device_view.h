@@ -1,6 +1,8 @@
 // The getting-started page shown while no device is chosen.
 #pragma once
 
+#include <memory>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
@@ -16,5 +18,5 @@ public:
 private:
     wxDECLARE_EVENT_TABLE();
 
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
 };

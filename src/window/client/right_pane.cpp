@@ -17,7 +17,7 @@ wxEND_EVENT_TABLE()
 RightPane::RightPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
                      const wxSize& size, long style, const wxString& name)
     : RkSkinnedPanel(parent, id, pos, size, style, name), background_(background) {
-    RkSetBackgroundBitmap(background_);
+    RkSetBackgroundBitmap(background_.get());
     TrovelApp& app = wxGetApp();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
@@ -41,8 +41,7 @@ RightPane::RightPane(wxBitmap* background, wxWindow* parent, int id, const wxPoi
 }
 
 RightPane::~RightPane() {
-    if (wxTheApp && wxGetApp().right_pane_ == this) wxGetApp().right_pane_ = nullptr;
-    delete background_;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 void RightPane::RkShowView(int view) {

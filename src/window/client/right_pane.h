@@ -2,6 +2,8 @@
 // content views and shows one of them at a time.
 #pragma once
 
+#include <memory>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
@@ -37,5 +39,5 @@ public:
 private:
     wxDECLARE_EVENT_TABLE();
 
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
 };

@@ -25,7 +25,7 @@ StatusBar::StatusBar(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 }
 
 StatusBar::~StatusBar() {
-    if (wxTheApp && wxGetApp().status_bar_ == this) wxGetApp().status_bar_ = nullptr;
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
 }
 
 void StatusBar::RkSetStatusText(const wxString& text) {

@@ -2,14 +2,14 @@
 // around a detection, and the folder, web-page and quit commands.
 #include "window/tool/tool_bar.h"
 
-#include <iterator>
-
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 
+#include "app/trovel_app.h"
+#include "data/catalog_category.h"
 #include "data/ids.h"
 #include "data/option_data.h"
 #include "util/app_util.h"
@@ -41,23 +41,6 @@ void AppendItem(wxMenu* menu, int id, const wxString& text) {
     menu->Append(id, text, wxEmptyString, wxITEM_NORMAL);
 }
 
-/// The export folder that open-folder command `id` (116 to 126) shows, or null.
-const wxString* ExportFolderOf(int id) {
-    // In menu order: Music, Movies, TV Shows, Podcasts, Audiobooks, Books, Ringtones,
-    // Playlists, Voice Memos, Camera Roll, Photos.
-    static constexpr wxString OptionConfig::*kFolders[] = {
-        &OptionConfig::music_path,      &OptionConfig::movie_path,
-        &OptionConfig::tv_show_path,    &OptionConfig::podcast_path,
-        &OptionConfig::audiobook_path,  &OptionConfig::book_path,
-        &OptionConfig::ringtone_path,   &OptionConfig::playlist_path,
-        &OptionConfig::voice_memo_path, &OptionConfig::camera_roll_path,
-        &OptionConfig::photo_path,
-    };
-    static_assert(std::size(kFolders) == ids::kOpenFolderLast - ids::kOpenFolderFirst + 1);
-    if (id < ids::kOpenFolderFirst || id > ids::kOpenFolderLast) return nullptr;
-    return &(OptionData::data_.*kFolders[id - ids::kOpenFolderFirst]);
-}
-
 }  // namespace
 
 ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& pos,
@@ -65,7 +48,7 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
     : RkSkinnedPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE,
                      wxASCII_STR(wxPanelNameStr)),
       background_(background) {
-    RkSetBackgroundBitmap(background_);
+    RkSetBackgroundBitmap(background_.get());
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(sizer);
@@ -100,18 +83,17 @@ ToolBar::ToolBar(wxBitmap* background, wxWindow* parent, int id, const wxPoint& 
 }
 
 ToolBar::~ToolBar() {
-    // The buttons borrow the background, and children normally go only after this body:
-    // destroy them first.
+    if (wxTheApp) wxGetApp().ForgetWindow(this);
+    // The buttons borrow the background, and children normally go only after this body
+    // and the members: destroy them first.
     DestroyChildren();
-    delete background_;
-    background_ = nullptr;
 }
 
 RkButton* ToolBar::CreateToolButton(int id, const char* image_stem, const wxString& tip) {
     const wxString stem = wxString("image/tool/") + image_stem;
     // A missing image reaches the button as null; the button reports a missing face.
     auto* button = new RkButton(
-        background_, ImageUtil::GetBitmapResourceP(stem + "_normal.png", wxBITMAP_TYPE_PNG),
+        background_.get(), ImageUtil::GetBitmapResourceP(stem + "_normal.png", wxBITMAP_TYPE_PNG),
         ImageUtil::GetBitmapResourceP(stem + "_hover.png", wxBITMAP_TYPE_PNG),
         ImageUtil::GetBitmapResourceP(stem + "_pressed.png", wxBITMAP_TYPE_PNG), this, id,
         wxDefaultPosition, nullptr, nullptr);
@@ -123,30 +105,12 @@ wxMenuBar* ToolBar::CreateMenuBar() {
     auto* bar = new wxMenuBar;
 
     file_menu_ = new wxMenu;
-    AppendItem(file_menu_, 102, "Export All Music");
-    AppendItem(file_menu_, 103, "Export All Movies");
-    AppendItem(file_menu_, 104, "Export All TV Shows");
-    AppendItem(file_menu_, 105, "Export All Podcasts");
-    AppendItem(file_menu_, 106, "Export All Audiobooks");
-    AppendItem(file_menu_, 107, "Export All Books");
-    AppendItem(file_menu_, 109, "Export All Ringtones");
-    AppendItem(file_menu_, 110, "Export All Playlists");
-    AppendItem(file_menu_, 112, "Export All Voice Memos");
-    AppendItem(file_menu_, 113, "Export All Camera Roll");
-    AppendItem(file_menu_, 114, "Export All Photos");
+    for (const CatalogCategory& category : kCatalogCategories)
+        AppendItem(file_menu_, ExportCommandId(category.type), ExportAllLabel(category));
     file_menu_->AppendSeparator();
     auto* folders = new wxMenu;
-    AppendItem(folders, 116, "Music Folder");
-    AppendItem(folders, 117, "Movies Folder");
-    AppendItem(folders, 118, "TV Shows Folder");
-    AppendItem(folders, 119, "Podcasts Folder");
-    AppendItem(folders, 120, "Audiobooks Folder");
-    AppendItem(folders, 121, "Books Folder");
-    AppendItem(folders, 122, "Ringtones Folder");
-    AppendItem(folders, 123, "Playlists Folder");
-    AppendItem(folders, 124, "Voice Memos Folder");
-    AppendItem(folders, 125, "Camera Roll Folder");
-    AppendItem(folders, 126, "Photos Folder");
+    for (const CatalogCategory& category : kCatalogCategories)
+        AppendItem(folders, OpenFolderCommandId(category), OpenFolderLabel(category));
     file_menu_->AppendSubMenu(folders, "Open Export Folder");
     AppendItem(file_menu_, wxID_EXIT, "Quit");
 
@@ -217,9 +181,9 @@ void ToolBar::RkDisableSearchEntry() {
 
 void ToolBar::RkEnableAllMenuItem(bool enable) {
     if (file_menu_ != nullptr) {
-        for (int id : {102, 103, 104, 105, 106, 107, 109, 110, 112, 113, 114, int(wxID_EXIT)}) {
-            file_menu_->Enable(id, enable);
-        }
+        for (const CatalogCategory& category : kCatalogCategories)
+            file_menu_->Enable(ExportCommandId(category.type), enable);
+        file_menu_->Enable(wxID_EXIT, enable);
     }
     if (edit_menu_ != nullptr) {
         for (int id :
@@ -236,9 +200,9 @@ void ToolBar::RkEnableAllMenuItem(bool enable) {
 
 void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent& event) {
     // Read at each command, so a folder changed in the options dialog opens at once.
-    const wxString* folder = ExportFolderOf(event.GetId());
-    wxCHECK_RET(folder != nullptr, "ToolBar::OnMenuOpenDefaultFolder(): not an open-folder id");
-    AppUtil::OpenFolder(*folder);
+    const CatalogCategory* category = FindCategoryByOpenFolderId(event.GetId());
+    wxCHECK_RET(category != nullptr, "ToolBar::OnMenuOpenDefaultFolder(): not an open-folder id");
+    AppUtil::OpenFolder(OptionData::data_.*category->export_folder);
 }
 
 void ToolBar::OnMenuGotoOnLine(wxCommandEvent&) {}

@@ -2,6 +2,8 @@
 // search) and the frame's menu bar; home of every command handler of the program.
 #pragma once
 
+#include <memory>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
@@ -112,5 +114,5 @@ private:
     RkButton* list_view_button_ = nullptr;
     RkButton* filter_view_button_ = nullptr;
     wxSearchCtrl* search_ctrl_ = nullptr;
-    wxBitmap* background_ = nullptr;
+    std::unique_ptr<wxBitmap> background_;
 };

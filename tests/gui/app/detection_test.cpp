@@ -92,6 +92,27 @@ TEST_F(DetectionTest, TwelveDevicesFillTenSlots) {
     EXPECT_EQ(wxGetApp().selection_combo_box_->GetSelection(), 0);
 }
 
+TEST_F(DetectionTest, OnlyTheFirstTenPositionsCountWhateverTheyHold) {
+    // A repeated id and an entry that is no id among the first ten do not let the
+    // eleventh in.
+    using simdev::Value;
+    std::vector<Value> ids;
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "late"}) {
+        AddDevice(id, std::string("Pad ") + id);
+        ids.push_back(Value::String(id));
+    }
+    ids.insert(ids.begin() + 1, {Value::String("a"), Value::Uint(5)});
+    ids.insert(ids.end() - 1, Value::String("b"));
+    ASSERT_EQ(ids.size(), 11u);  // a a 5 b c d e f g b late
+    Devices().WriteDeviceList(Value::Array(ids).Build().get());
+    CreateFrame();
+    ASSERT_TRUE(DetectAndWait());
+    const CurrentDeviceList& list = AppData::current_device_list_;
+    EXPECT_EQ(list.count, 7);
+    for (int i = 0; i < list.count; ++i) EXPECT_NE(list.devices[i].device_id, "late");
+    EXPECT_EQ(ChooserEntries().size(), 7u);
+}
+
 TEST_F(DetectionTest, LockedDeviceIsReportedOnceAndTheOtherIsSelected) {
     DialogRecorder boxes;
     AddDevice("a-locked", "Locked Phone", {.init_result = 4});

@@ -55,6 +55,32 @@ TEST_F(MainFrameTest, RegistryIsEmptiedWhenTheFrameGoes) {
     EXPECT_EQ(app.selection_combo_box_, nullptr);
 }
 
+TEST_F(MainFrameTest, ADestroyedViewIsForgottenWithTheWindowsInsideItOnly) {
+    CreateFrame();
+    TrovelApp& app = wxGetApp();
+    ASSERT_NE(app.public_list_view_, nullptr);
+    delete app.device_content_view_;
+    auto none = [](auto*... members) { return ((members == nullptr) && ...); };
+    EXPECT_TRUE(none(app.device_content_view_, app.public_view_, app.filter_panel_,
+                     app.genres_filter_list_view_, app.artists_filter_list_view_,
+                     app.albums_filter_list_view_, app.public_list_view_,
+                     app.camera_roll_list_view_, app.camera_roll_icon_view_, app.photo_list_view_,
+                     app.photo_icon_view_));
+    // Its siblings and ancestors stay known.
+    EXPECT_NE(app.right_pane_, nullptr);
+    EXPECT_NE(app.device_info_view_, nullptr);
+    EXPECT_NE(app.navigation_tree_ctrl_, nullptr);
+    EXPECT_NE(app.tool_bar_, nullptr);
+    EXPECT_NE(app.main_frame_, nullptr);
+
+    delete app.left_pane_;
+    EXPECT_EQ(app.left_pane_, nullptr);
+    EXPECT_EQ(app.selection_combo_box_, nullptr);
+    EXPECT_EQ(app.refresh_button_, nullptr);
+    EXPECT_EQ(app.navigation_tree_ctrl_, nullptr);
+    EXPECT_NE(app.status_bar_, nullptr);
+}
+
 TEST_F(MainFrameTest, RightPaneShowsOneViewAtATime) {
     CreateFrame()->Show();
     TrovelApp& app = wxGetApp();

@@ -369,9 +369,13 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
             .Build()
             .get(),
         simdev::Format::Binary);
-    device.WriteList(ListKind::Books, std::vector<Group>{});
+    // Entries that are not dictionaries are no catalogs or playlists: no node, no count.
+    device.WriteList(ListKind::Books, Value::Array({Value::Uint(3)}).Build().get());
     device.WriteList(ListKind::Playlists,
-                     Value::Array({Value::Dict({{"item", Value::Array({})}})}).Build().get());
+                     Value::Array({Value::String("stray"),
+                                   Value::Dict({{"item", Value::Array({})}}), Value::Array({})})
+                         .Build()
+                         .get());
     device.WriteList(ListKind::Movies, Value::Dict({{"number", Value::String("x")}}).Build().get());
     ASSERT_TRUE(Start());
     EXPECT_EQ(TreeLabels(),
@@ -382,9 +386,10 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
     EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"", "Good"}));
     EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), "0:0:0");
     EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), "0KB");
-    EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), "");  // not UTF-8
+    // Not UTF-8: the bad byte shows replaced.
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), "caf\xEF\xBF\xBD");
     EXPECT_EQ(Column(wxGetApp().genres_filter_list_view_, 0),
-              (std::vector<std::string>{"(All)", "", "G"}));
+              (std::vector<std::string>{"(All)", "caf\xEF\xBF\xBD", "G"}));
     Choose("Movies (0)");
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(AppData::public_list_view_copy_.GetCount(), 0u);

@@ -5,6 +5,7 @@
 
 #include "data/public_list_view_copy.h"
 #include "sim_device_builder.h"
+#include "util/plist_reader.h"
 #include "window/client/content_list_fill.h"
 
 using content_fill::ContentRow;
@@ -58,7 +59,7 @@ TEST(ContentRows, MediaCategoriesShowTimeSizeAndTexts) {
         Item bare;
         bare.title = "Bare";
         auto list = simdev::BuildCategory({Song("One"), bare});
-        const auto rows = content_fill::CategoryRows(list.get(), type);
+        const auto rows = content_fill::ContentRows(list.get(), type);
         ASSERT_EQ(rows.size(), 2u);
         ExpectRow(rows[0], {"One", "0:4:5", "5.00MB", "Rock", "Artist & Co", "Album", type,
                             5u << 20, "/Music/One.m4a", ""});
@@ -74,7 +75,7 @@ TEST(ContentRows, VoiceMemosPreferTheirName) {
     empty_name.extra = {{"name", Value::String("")}};
     Item no_name = Song("Title C");
     auto list = simdev::BuildCategory({named, empty_name, no_name});
-    const auto rows = content_fill::CategoryRows(list.get(), 11);
+    const auto rows = content_fill::ContentRows(list.get(), 11);
     ASSERT_EQ(rows.size(), 3u);
     ExpectRow(rows[0],
               {"Memo name", "0:4:5", "5.00MB", "", "", "", 11, 5u << 20, "/Music/Title A.m4a", ""});
@@ -96,13 +97,13 @@ TEST(ContentRows, BooksGroupByCatalogAndKeepTheirTimeText) {
     Group second{"Zé & Co", std::nullopt, {book("C"), book("D"), book("E")}};
     auto books = simdev::BuildGroups(ListKind::Books, {first, second});
 
-    const auto all = content_fill::GroupArrayRows(books.get(), 6);
+    const auto all = content_fill::ContentRows(books.get(), 6);
     ASSERT_EQ(all.size(), 5u);
     ExpectRow(all[0], {"A", "2019-03-01", "", "Novel", "", "", 6, 0, "/Books/A.epub", "Fiction"});
     EXPECT_EQ(Utf8(all[1].title), "B");
     ExpectRow(all[2], {"C", "2019-03-01", "", "Novel", "", "", 6, 0, "/Books/C.epub", "Zé & Co"});
 
-    const auto one = content_fill::GroupRows(content_fill::ArrayEntries(books.get())[1], 7);
+    const auto one = content_fill::ContentRows(PlistReader::ArrayEntries(books.get())[1], 7);
     ASSERT_EQ(one.size(), 3u);
     EXPECT_EQ(one[0].catalog_type, 7);
     EXPECT_EQ(Utf8(one[2].group_name), "Zé & Co");
@@ -112,12 +113,12 @@ TEST(ContentRows, PlaylistsGroupByPlaylist) {
     Group road{"Road", std::nullopt, {Song("A"), Song("B")}};
     Group quiet{std::nullopt, std::nullopt, {Song("C"), Song("D"), Song("E")}};  // no name
     auto playlists = simdev::BuildGroups(ListKind::Playlists, {road, quiet});
-    const auto all = content_fill::GroupArrayRows(playlists.get(), 9);
+    const auto all = content_fill::ContentRows(playlists.get(), 9);
     ASSERT_EQ(all.size(), 5u);
     ExpectRow(all[0], {"A", "0:4:5", "5.00MB", "Rock", "Artist & Co", "Album", 9, 5u << 20,
                        "/Music/A.m4a", "Road"});
     EXPECT_EQ(Utf8(all[4].group_name), "");
-    const auto one = content_fill::GroupRows(content_fill::ArrayEntries(playlists.get())[0], 10);
+    const auto one = content_fill::ContentRows(PlistReader::ArrayEntries(playlists.get())[0], 10);
     ASSERT_EQ(one.size(), 2u);
     EXPECT_EQ(one[1].catalog_type, 10);
     EXPECT_EQ(Utf8(one[1].group_name), "Road");
@@ -137,10 +138,11 @@ TEST(ContentRows, MalformedItemsReadAsEmptyOrZero) {
                                Value::Adopt(simdev::BuildItem(not_utf8).release())});
     auto list = Value::Dict({{"number", Value::Uint(900)}, {"item", items}}).Build();
 
-    const auto rows = content_fill::CategoryRows(list.get(), 1);
+    const auto rows = content_fill::ContentRows(list.get(), 1);
     ASSERT_EQ(rows.size(), 2u);  // the string entry is no item; "number" is not a row count
     ExpectRow(rows[0], {"", "0:0:0", "0KB", "", "", "", 1, 0, "", ""});
-    EXPECT_EQ(Utf8(rows[1].title), "");
+    // The byte that is not UTF-8 shows replaced, so the title is not lost.
+    EXPECT_EQ(Utf8(rows[1].title), "caf\xEF\xBF\xBD");
     EXPECT_EQ(Utf8(rows[1].artist), "ok");
 }
 
@@ -155,13 +157,13 @@ TEST(ContentRows, ListsWithoutItemsGiveNoRows) {
         return v;
     }();
     for (const auto& shape : shapes) {
-        EXPECT_TRUE(content_fill::CategoryRows(shape.get(), 1).empty());
-        EXPECT_TRUE(content_fill::GroupArrayRows(shape.get(), 6).empty());
-        EXPECT_TRUE(content_fill::GroupRows(shape.get(), 10).empty());
+        EXPECT_TRUE(content_fill::ContentRows(shape.get(), 1).empty());
+        EXPECT_TRUE(content_fill::ContentRows(shape.get(), 6).empty());
+        EXPECT_TRUE(content_fill::ContentRows(shape.get(), 10).empty());
         EXPECT_TRUE(content_fill::PictureRows(shape.get()).empty());
     }
-    EXPECT_TRUE(content_fill::CategoryRows(nullptr, 1).empty());
-    EXPECT_TRUE(content_fill::GroupArrayRows(nullptr, 9).empty());
+    EXPECT_TRUE(content_fill::ContentRows(nullptr, 1).empty());
+    EXPECT_TRUE(content_fill::ContentRows(nullptr, 9).empty());
 }
 
 TEST(PictureRows, NameFromPathTimeTextAndSize) {

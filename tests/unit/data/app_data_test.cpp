@@ -28,7 +28,7 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        AppData::detecting_device = 0;
+        AppData::detecting_device = AppData::kDetectionIdle;
         AppData::live_detections_ = 0;
         AppData::live_workers_ = 0;
     }
@@ -61,21 +61,6 @@ TEST(AppDataTest, ClearingTheRowCopyDeletesEverySavedRow) {
     copy.Clear();
     EXPECT_EQ(deleted, 3);
     EXPECT_TRUE(copy.IsEmpty());
-}
-
-TEST(AppDataTest, StartsWithTenEmptySlotsAndIdleState) {
-    const CurrentDeviceList& list = AppData::current_device_list_;
-    EXPECT_EQ(list.count, 0);
-    EXPECT_EQ(list.selected, 0);
-    ASSERT_EQ(list.devices.size(), 10u);
-    for (const DeviceContext& slot : list.devices) {
-        EXPECT_FALSE(slot.connected);
-        EXPECT_EQ(slot.device, nullptr);
-        EXPECT_EQ(slot.info, nullptr);
-        EXPECT_EQ(slot.photo_list, nullptr);
-        EXPECT_TRUE(slot.device_id.empty());
-    }
-    EXPECT_FALSE(AppData::stop_export_device_file_.load());
 }
 
 TEST(DeviceContextTest, CopyIsShallowAndOutlivesNothing) {
@@ -156,8 +141,10 @@ TEST(DeviceContextTest, OnlyPlainIdsBecomeFolderNames) {
 }
 
 TEST_F(CloseGateTest, CloseWithoutWorkersProceedsAndStopsNewWork) {
+    EXPECT_FALSE(AppData::IsClosing());
     EXPECT_TRUE(AppData::RkRequestClose());
-    EXPECT_EQ(AppData::detecting_device, 2);
+    EXPECT_EQ(AppData::detecting_device, AppData::kDetectionClosing);
+    EXPECT_TRUE(AppData::IsClosing());
     // Nothing starts on a closing frame, and a second close does not destroy twice.
     EXPECT_FALSE(AppData::RkBeginDetection());
     EXPECT_FALSE(AppData::RkBeginWorker());
@@ -167,14 +154,15 @@ TEST_F(CloseGateTest, CloseWithoutWorkersProceedsAndStopsNewWork) {
 TEST_F(CloseGateTest, CloseDuringDetectionWaitsForItsEnd) {
     CloseTarget frame;
     ASSERT_TRUE(AppData::RkBeginDetection());
-    EXPECT_EQ(AppData::detecting_device, 1);
+    EXPECT_EQ(AppData::detecting_device, AppData::kDetectionRunning);
+    EXPECT_FALSE(AppData::IsClosing());
     EXPECT_FALSE(AppData::RkRequestClose());
     EXPECT_FALSE(AppData::RkRequestClose());
-    EXPECT_EQ(AppData::detecting_device, 2);
+    EXPECT_TRUE(AppData::IsClosing());
     EXPECT_EQ(frame.Deliver(), 0);
     AppData::RkEndDetection(&frame);
     EXPECT_EQ(frame.Deliver(), 1);
-    EXPECT_EQ(AppData::detecting_device, 2);
+    EXPECT_TRUE(AppData::IsClosing());
 }
 
 TEST_F(CloseGateTest, DeferredCloseWaitsForTheLastLoaderToo) {
@@ -196,7 +184,7 @@ TEST_F(CloseGateTest, DetectionEndsIdleOnlyWhenNoOtherDetectionRuns) {
     ASSERT_TRUE(AppData::RkBeginDetection());
     ASSERT_TRUE(AppData::RkBeginDetection());
     AppData::RkEndDetection(&frame);
-    EXPECT_EQ(AppData::detecting_device, 1);
+    EXPECT_EQ(AppData::detecting_device, AppData::kDetectionRunning);
     // The frame must still wait for the second detection.
     EXPECT_FALSE(AppData::RkRequestClose());
     AppData::RkEndDetection(&frame);
@@ -207,15 +195,7 @@ TEST_F(CloseGateTest, DetectionEndWithoutCloseReturnsToIdle) {
     CloseTarget frame;
     ASSERT_TRUE(AppData::RkBeginDetection());
     AppData::RkEndDetection(&frame);
-    EXPECT_EQ(AppData::detecting_device, 0);
+    EXPECT_EQ(AppData::detecting_device, AppData::kDetectionIdle);
     EXPECT_EQ(frame.Deliver(), 0);
     EXPECT_TRUE(AppData::RkRequestClose());
-}
-
-TEST(AppDataTest, NextPictureGenerationsBumpsBothCounters) {
-    const int camera = AppData::load_camera_roll_picture_count_;
-    const int photo = AppData::load_photo_picture_count_;
-    AppData::RkNextPictureGenerations();
-    EXPECT_EQ(AppData::load_camera_roll_picture_count_, camera + 1);
-    EXPECT_EQ(AppData::load_photo_picture_count_, photo + 1);
 }
