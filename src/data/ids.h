@@ -23,6 +23,7 @@ enum Window : int {
     kPhotoIconView = 307,
     kPhotoList = 308,
     kFileExistDialog = 401,
+    kFileExistApplyAll = 402,
     kFileExistSkip = 403,
     kFileExistReplace = 404,
     kFileExistRename = 405,
