@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
 namespace trovel::test {
 namespace fs = std::filesystem;
 
@@ -19,6 +21,18 @@ void SetEnv(const char* name, const fs::path& value) {
 }
 
 }  // namespace
+
+// Gives every test its own device root as it starts.
+class Sandbox::PerTestDeviceRoot : public testing::EmptyTestEventListener {
+public:
+    explicit PerTestDeviceRoot(Sandbox* sandbox) : sandbox_(sandbox) {}
+    void OnTestStart(const testing::TestInfo&) override {
+        if (g_current == sandbox_) sandbox_->NextDeviceRoot();
+    }
+
+private:
+    Sandbox* sandbox_;
+};
 
 Sandbox::Sandbox() {
     std::string tmpl = (fs::temp_directory_path() / "trovel-test-XXXXXX").string();
@@ -39,11 +53,13 @@ Sandbox::Sandbox() {
     SetEnv("XDG_CACHE_HOME", root_ / "cache");
     SetEnv("XDG_STATE_HOME", root_ / "state");
     SetEnv("XDG_RUNTIME_DIR", root_ / "runtime");
-    SetEnv("HV_DEVICE_SIM_ROOT", DeviceRoot());
+    NextDeviceRoot();
     // Both GLib and the toolkit read the documents folder from user-dirs.dirs.
     std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
 
     g_current = this;
+    // The listeners own it; it does nothing once this sandbox is gone.
+    testing::UnitTest::GetInstance()->listeners().Append(new PerTestDeviceRoot(this));
 }
 
 Sandbox::~Sandbox() {
@@ -56,6 +72,11 @@ Sandbox::~Sandbox() {
 const Sandbox& Sandbox::Current() {
     if (!g_current) throw std::logic_error("no test sandbox");
     return *g_current;
+}
+
+void Sandbox::NextDeviceRoot() {
+    device_root_ = root_ / "devices" / std::to_string(++device_roots_);
+    SetEnv("HV_DEVICE_SIM_ROOT", device_root_);
 }
 
 fs::path Sandbox::FreshDir(const std::string& stem) const {

@@ -13,4 +13,5 @@ TEST(Sandbox, EnvironmentPointsInside) {
         ASSERT_NE(value, nullptr) << name;
         EXPECT_EQ(std::string(value).rfind(root, 0), 0u) << name << "=" << value;
     }
+    EXPECT_EQ(std::getenv("HV_DEVICE_SIM_ROOT"), trovel::test::Sandbox::Current().DeviceRoot());
 }

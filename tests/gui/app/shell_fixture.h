@@ -72,14 +72,12 @@ private:
     std::vector<Shown> shown_;
 };
 
-/// A fresh simulated-device root per test, detection state reset, and a main frame that
+/// Simulated devices in the test's own root, detection state reset, and a main frame that
 /// is closed (and waited for) at the end.
 class ShellTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::remove_all(Sandbox::Current().DeviceRoot(), ignored);
         root_ = std::make_unique<simdev::Root>(Sandbox::Current().DeviceRoot());
         ResetState();
     }
