@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plist_nesting.h"
 #include "sim_copy.h"
 #include "sim_path.h"
 
@@ -52,7 +53,8 @@ bool DeviceGone(const SimDevice* sim) {
     return !IsDirectory(sim->folder);
 }
 
-// Parses an XML or binary property list; null when missing or unparsable.
+// Parses an XML or binary property list; null when missing, unparsable or nested too deep
+// for libplist's recursive parser and free.
 plist_t ReadPlistAt(int folder_fd, const std::string& path) {
     int fd = openat(folder_fd, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -70,6 +72,7 @@ plist_t ReadPlistAt(int folder_fd, const std::string& path) {
     }
     close(fd);
     if (data.empty() || data.size() > UINT32_MAX) return nullptr;
+    if (!hv_sim::PlistNestingWithin(data)) return nullptr;
     plist_t node = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &node);
     return node;
