@@ -42,6 +42,9 @@ wxString CleanComponent(const wxString& text) {
     clean.reserve(text.length());
     for (wxUniChar c : text) {
         const gunichar u = c.GetValue();
+        // Embedding, override and isolate controls reorder how a name is shown (a name
+        // ending in ".exe" can look like one ending in ".txt"): dropped.
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) continue;
         clean += (g_unichar_iscntrl(u) || u == '/') ? wxUniChar(' ') : c;
     }
     clean.Trim(true).Trim(false);

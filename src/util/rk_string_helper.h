@@ -33,7 +33,8 @@ public:
     static wxString MakeFileName(const wxString& text);
 
     /// Makes a device-supplied name safe as one file-name component inside its folder;
-    /// apply it after MakeFileName. Control characters and "/" become blanks and the
+    /// apply it after MakeFileName. Control characters and "/" become blanks, embedding,
+    /// override and isolate controls (U+202A-U+202E, U+2066-U+2069) are dropped, and the
     /// ends are trimmed; an empty name, or one of dots only ("." and ".."), becomes
     /// `fallback`. `extension` ("" or ".ext", cleaned the same way and dropped when
     /// nothing is left of it) is appended, and the name is cut at a character boundary

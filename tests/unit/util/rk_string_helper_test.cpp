@@ -178,6 +178,16 @@ TEST(RkStringHelper, GuardFileName) {
          "3",
          "Song.m p 3"},
         {"\xe9\x9f\xb3\xe6\xa5\xbd", ".m4a", "\xe9\x9f\xb3\xe6\xa5\xbd.m4a"},
+        // U+202E (right-to-left override) would show "evil\u202Etxt.exe" as "evilexe.txt".
+        {"evil\xe2\x80\xaetxt", ".exe", "eviltxt.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "", "Untitled"},
+        {"a\xe2\x81\xa6"
+         "b\xe2\x81\xa7"
+         "c\xe2\x81\xa8"
+         "d\xe2\x81\xa9",
+         ".m\xe2\x80\xae"
+         "4a",
+         "abcd.m4a"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8(RkStringHelper::GuardFileName(U(c.name), U(c.extension))), c.result)
