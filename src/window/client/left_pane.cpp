@@ -90,6 +90,7 @@ LeftPane::LeftPane(wxBitmap* background, wxWindow* parent, int id, const wxPoint
         new wxTreeCtrl(this, ids::kNavigationTree, wxDefaultPosition, wxDefaultSize,
                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
     sizer->Add(app.navigation_tree_ctrl_, 1, wxEXPAND | wxLEFT, 2);
+    app.navigation_tree_ctrl_->Bind(wxEVT_RIGHT_DOWN, &LeftPane::OnNavigationTreeRightDown, this);
     sizer->AddSpacer(5);
     SetSizer(sizer);
     CreateNavigationImageList();
@@ -374,6 +375,19 @@ void LeftPane::FillPublicList(int type, plist_t node) {
         FillFilterListView(filter, list, FilterColumnOf(filter->GetId()));
     }
     if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
+}
+
+// GTK's tree selects the node under a right press before it reports the right click, and
+// the selection would refill the content list only to open a menu. The press stops here
+// and the node under the pointer gets its right click without being selected.
+void LeftPane::OnNavigationTreeRightDown(wxMouseEvent& event) {
+    wxTreeCtrl* tree = wxGetApp().navigation_tree_ctrl_;
+    int flags = 0;
+    const wxTreeItemId item = tree ? tree->HitTest(event.GetPosition(), flags) : wxTreeItemId();
+    if (!item.IsOk()) return;
+    wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, item);
+    click.SetPoint(event.GetPosition());
+    tree->GetEventHandler()->ProcessEvent(click);
 }
 
 void LeftPane::OnNavigationTreeCtrlRightClick(wxTreeEvent& event) {

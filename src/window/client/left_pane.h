@@ -84,6 +84,7 @@ public:
 
 private:
     void CreateNavigationImageList();
+    void OnNavigationTreeRightDown(wxMouseEvent& event);
     void ShowDevice(const SelectionComboBoxData& data);
     void ClearPictureViews();
     void FillPublicList(int type, plist_t node);

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "app/shell_fixture.h"
 #include "data/menu_item_data.h"
@@ -443,6 +444,53 @@ public:
     std::vector<bool> had_data;
     std::vector<plist_t> nodes;
 };
+
+// Real right clicks on nodes open the menu of the node under the pointer and change neither
+// the selection nor the content list; the device root opens none.
+TEST_F(LeftPaneTest, RealInputRightClickOnANodeKeepsTheSelectionAndTheList) {
+    WriteFullDevice(AddDevice("full", "Full"));
+    ASSERT_TRUE(Start());
+    wxGetApp().main_frame_->Move(0, 0);
+    wxGetApp().main_frame_->Show();
+    Pump(std::chrono::milliseconds(300));
+    Choose("Music (3)");
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    const std::vector<std::string> music = Column(list, 2);
+    ASSERT_EQ(music.size(), 3u);
+
+    std::vector<std::string> opened;
+    Tree()->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == nullptr) return;
+        for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+            opened.push_back(Utf8(item->GetItemLabelText()));
+        // Close it as a user would; the pop-up call returns once it is closed.
+        wxGetApp().CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"Movies (1)", {"Export All Movies"}},
+        {"Quiet (2)", {"Export Selected Playlist"}},
+        {"Full", {}},
+    };
+    for (const auto& [node, menu] : cases) {
+        SCOPED_TRACE(node);
+        wxRect rect;
+        ASSERT_TRUE(Tree()->GetBoundingRect(FindNode(node), rect, true));
+        opened.clear();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(Tree()->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        Pump(std::chrono::milliseconds(100));
+        mouse.MouseDown(wxMOUSE_BTN_RIGHT);
+        if (!menu.empty()) WaitFor([&] { return !opened.empty(); }, std::chrono::seconds(3));
+        Pump(std::chrono::milliseconds(300));
+        mouse.MouseUp(wxMOUSE_BTN_RIGHT);
+        Pump(std::chrono::milliseconds(300));
+        EXPECT_EQ(opened, menu);
+        EXPECT_EQ(Utf8(Tree()->GetItemText(Tree()->GetSelection())), "Music (3)");
+        EXPECT_EQ(Column(list, 2), music);
+        EXPECT_TRUE(wxGetApp().right_pane_->RkIsShown(RightPanePublicView));
+    }
+}
 
 TEST_F(LeftPaneTest, NodeMenusOfferTheirExportCommand) {
     WriteFullDevice(AddDevice("full", "Full"));
