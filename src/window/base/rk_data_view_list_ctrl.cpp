@@ -269,7 +269,29 @@ bool RkDataViewListCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
     if (!wxDataViewCtrl::Create(parent, id, pos, size, style, validator)) return false;
     AssociateModel(model_);
     model_->DecRef();  // the control holds the only reference now
+    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &RkDataViewListCtrl::OnSelectionChanged, this);
     return true;
+}
+
+void RkDataViewListCtrl::OnSelectionChanged(wxDataViewEvent& event) {
+    event.Skip();
+    if (settle_pending_) return;
+    settle_pending_ = true;
+    // Runs once the toolkit has finished the input event that changed the selection.
+    CallAfter([this] {
+        settle_pending_ = false;
+        GetSelections(settled_selection_);
+    });
+}
+
+void RkDataViewListCtrl::RkRestoreSettledSelection() {
+    if (!settle_pending_) return;
+    wxDataViewItemArray rows;
+    for (const wxDataViewItem& item : settled_selection_) {
+        const int row = ItemToRow(item);
+        if (row >= 0 && row < GetItemCount()) rows.push_back(item);
+    }
+    SetSelections(rows);  // raises no selection event
 }
 
 wxDataViewColumn* RkDataViewListCtrl::AddColumn(const wxString& label, wxDataViewRenderer* renderer,
@@ -318,10 +340,12 @@ void RkDataViewListCtrl::AppendRow(std::initializer_list<RkDataViewCell> cells,
 }
 
 void RkDataViewListCtrl::DeleteItem(unsigned row) {
+    settled_selection_.clear();  // the rows after it move up
     model_->DeleteRow(row);
 }
 
 void RkDataViewListCtrl::DeleteAllItems() {
+    settled_selection_.clear();
     model_->Clear();
 }
 

@@ -147,12 +147,22 @@ public:
     /// The model behind the list.
     RkDataViewListModel* GetStore() const { return model_; }
 
+    /// Puts back the selection as it was before the event being handled changed it (GTK
+    /// selects the row under a right press before it reports the press), without raising
+    /// selection events; does nothing when the selection did not change since.
+    void RkRestoreSettledSelection();
+
 private:
     void Init();
+    void OnSelectionChanged(wxDataViewEvent& event);
     wxDataViewColumn* AddColumn(const wxString& label, wxDataViewRenderer* renderer, int kind,
                                 int width, wxAlignment align, int flags);
 
     RkDataViewListModel* model_ = nullptr;
+    // The selection as of the last time the event loop was idle, and whether it has
+    // changed since.
+    wxDataViewItemArray settled_selection_;
+    bool settle_pending_ = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(RkDataViewListCtrl);
 };

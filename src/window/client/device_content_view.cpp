@@ -359,15 +359,46 @@ void DeviceContentView::CheckOnSelection(RkDataViewListCtrl* list) {
     if (selected.size() == 1) {
         wxDataViewColumn* column = list->GetColumn(0);
         // A click on the check box toggles it by itself; anywhere else on the row checks it.
-        if (!RkHitTest(list, selected[0], column))
-            list->SetToggleValue(true, list->ItemToRow(selected[0]), 0);
+        if (!RkHitTest(list, selected[0], column)) {
+            const int row = list->ItemToRow(selected[0]);
+            NoteRuleCheck(list, row);
+            list->SetToggleValue(true, row, 0);
+        }
     } else if (!selected.empty()) {
         // A selection may span the whole list (select all): one hint for all of it.
         BeginBulkCheck();
-        for (const wxDataViewItem& item : selected)
-            list->SetToggleValue(true, list->ItemToRow(item), 0);
+        for (const wxDataViewItem& item : selected) {
+            const int row = list->ItemToRow(item);
+            NoteRuleCheck(list, row);
+            list->SetToggleValue(true, row, 0);
+        }
         EndBulkCheck(list, 0, true);
     }
+}
+
+void DeviceContentView::NoteRuleCheck(RkDataViewListCtrl* list, int row) {
+    if (list->GetToggleValue(row, 0)) return;
+    if (rule_checked_list_ == nullptr) {
+        // The note lasts until the toolkit has finished the input event.
+        CallAfter([this] {
+            rule_checked_list_ = nullptr;
+            rule_checked_rows_.clear();
+        });
+    } else if (rule_checked_list_ != list) {
+        rule_checked_rows_.clear();
+    }
+    rule_checked_list_ = list;
+    rule_checked_rows_.push_back(row);
+}
+
+void DeviceContentView::UndoRightPressSelection(RkDataViewListCtrl* list) {
+    if (rule_checked_list_ == list && !rule_checked_rows_.empty()) {
+        BeginBulkCheck();
+        for (int row : rule_checked_rows_) list->SetToggleValue(false, row, 0);
+        EndBulkCheck(list, 0, true);
+        rule_checked_rows_.clear();
+    }
+    list->RkRestoreSettledSelection();
 }
 
 void DeviceContentView::OnPublicSelectionChanged(wxDataViewEvent& event) {
@@ -406,9 +437,13 @@ void DeviceContentView::OnPictureRightDown(wxMouseEvent& event) {
 // right-button handlers above never see those presses; they still get presses elsewhere
 // on the control. Handled here, the press goes no further, so one press opens one menu.
 // A header click carries no position: the menu then opens at the pointer.
+//
+// A right press on a row that is not selected selects it first, and the selection rule
+// checks it: the press takes back both, so that it opens the menu and changes nothing else.
 void DeviceContentView::OnListContextMenu(wxDataViewEvent& event) {
-    auto* list = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* list = wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl);
     if (list == nullptr) return;
+    if (event.GetEventType() == wxEVT_DATAVIEW_ITEM_CONTEXT_MENU) UndoRightPressSelection(list);
     PopupCheckMenu(list, event.GetPosition());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <wx/dataview.h>
 
@@ -85,6 +86,8 @@ private:
     void OnPictureIconItemRightClick(wxListEvent& event);
 
     void CheckOnSelection(RkDataViewListCtrl* list);
+    void NoteRuleCheck(RkDataViewListCtrl* list, int row);
+    void UndoRightPressSelection(RkDataViewListCtrl* list);
     void BeginBulkCheck();
     void EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed);
     void PopupCheckMenu(wxWindow* window, const wxPoint& position);
@@ -100,4 +103,8 @@ private:
     // Set while many check boxes change at once; the value-changed handlers then ask for
     // no hint, and the hint is asked once at the end.
     bool bulk_check_ = false;
+    // Rows that the selection rule checked during the input event being handled: a right
+    // press selects the row under it before it is reported, and then takes them back.
+    RkDataViewListCtrl* rule_checked_list_ = nullptr;
+    std::vector<int> rule_checked_rows_;
 };

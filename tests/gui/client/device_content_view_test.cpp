@@ -269,7 +269,8 @@ TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
 }
 
 // Real right-button presses on the lists: each opens the check menu once, on a row, on a
-// header and on an empty list alike (the toolkit's tree view consumes the plain press).
+// header and on an empty list alike (the toolkit's tree view consumes the plain press). A
+// press on a row that is not selected changes neither the selection nor any check box.
 TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
     Parent()->Move(0, 0);
     std::vector<std::vector<wxString>> opened;
@@ -317,9 +318,19 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
         c.list->Bind(wxEVT_MENU_OPEN, record);
         AppendPublicRows(c.list, 4);
         trovel::test::Pump(std::chrono::milliseconds(300));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(c.list->GetMainWindow()->ClientToScreen(on_row(c.list, 0)));
+        trovel::test::Pump(std::chrono::milliseconds(100));
+        mouse.MouseClick();  // selects and so checks row 0
+        trovel::test::Pump(std::chrono::milliseconds(300));
+        ASSERT_TRUE(c.list->GetToggleValue(0, 0));
         right_press(c.list, on_row(c.list, 2));
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], expected);
+        EXPECT_EQ(CheckedRows(c.list), 1);
+        EXPECT_TRUE(c.list->GetToggleValue(0, 0));
+        EXPECT_EQ(c.list->GetSelectedItemsCount(), 1);
+        EXPECT_TRUE(c.list->IsRowSelected(0));
         right_press(c.list, on_header(c.list));
         ASSERT_EQ(opened.size(), 1u);
 
