@@ -2,6 +2,7 @@
 // search) and the frame's menu bar; home of every command handler of the program.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "window/base/rk_skinned_panel.h"
@@ -49,6 +50,17 @@ public:
     virtual void RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list);
     /// Hint from the selected items of a thumbnail view.
     virtual void RkSetStatusHintWhenPictureCheck(wxListView* view);
+
+    // Counters for the hints and the export run; each sets both results to 0 first.
+    /// Checked rows of the content list and the sum of their records' sizes.
+    static void GetPublicCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,
+                                                 std::uint64_t& size);
+    /// Checked rows of a picture list and the sum of their records' sizes.
+    static void GetPictureCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,
+                                                  std::uint64_t& size);
+    /// Selected items of a thumbnail view and the sum of their records' sizes.
+    static void GetPictureCheckedItemCountAndSize(wxListView* view, int& count,
+                                                  std::uint64_t& size);
 
     // Menu commands (menu bar and pop-up menus).
     /// Opens the export folder of one category (ids 116 to 126).
