@@ -51,6 +51,11 @@ wxBitmap* ImageUtil::GetBitmapResourceP(const wxString& name, long type) {
     return bitmap.IsOk() ? new wxBitmap(bitmap) : nullptr;
 }
 
+wxBitmap ImageUtil::FitToSize(const wxBitmap& bitmap, const wxSize& size) {
+    if (!bitmap.IsOk() || bitmap.GetSize() == size || size.x <= 0 || size.y <= 0) return bitmap;
+    return BitmapOf(bitmap.ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
+}
+
 wxBitmap* ImageUtil::GetWholeMaskImage(const wxString& name, int alpha, long type) {
     wxImage image = LoadEntry(name, type);
     if (!image.IsOk()) return nullptr;

@@ -25,6 +25,11 @@ public:
     static wxBitmap* GetBackgroundImageFromPositionP(wxBitmap& bitmap, int x, int y, int width,
                                                      int height);
 
+    /// `bitmap` scaled to `size` when it has another size, for an image list of that size
+    /// (which would split a wider image into several and refuse a narrower one); an invalid
+    /// bitmap stays invalid.
+    static wxBitmap FitToSize(const wxBitmap& bitmap, const wxSize& size);
+
     /// The theme archive's path: the install folder + "/Themes/default.zip".
     static wxString GetThemeArchivePath();
 };

@@ -16,6 +16,7 @@
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
+#include "util/image_util.h"
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
@@ -272,8 +273,10 @@ void ClearIconView(wxListView* view) {
 
 void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder) {
     wxImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
-    // The image list refuses a null bitmap; a blank image stands in for a missing theme entry.
-    wxBitmap image = placeholder;
+    // Each placeholder has the list's size, a theme image of another size scaled to it; the
+    // list refuses a null bitmap, so a blank image stands in for a missing theme entry.
+    wxBitmap image =
+        images != nullptr ? ImageUtil::FitToSize(placeholder, images->GetSize()) : placeholder;
     if (!image.IsOk() && images != nullptr) {
         const wxSize size = images->GetSize();
         image = wxBitmap(size.x > 0 ? size.x : 100, size.y > 0 ? size.y : 100);

@@ -222,10 +222,15 @@ int CategoryImage(int type) {
                     : kUnknownDeviceImage;
 }
 
+// The size of every navigation image, which the list rows' type icons share.
+const wxSize kNavigationImageSize(16, 16);
+
 // The type icon of a CatalogType's list rows: its category's image.
 wxBitmap CategoryIcon(int type) {
     const CatalogCategory* category = FindCategory(type);
-    return category ? ImageUtil::GetBitmapResource(category->image, wxBITMAP_TYPE_PNG)
+    return category ? ImageUtil::FitToSize(
+                          ImageUtil::GetBitmapResource(category->image, wxBITMAP_TYPE_PNG),
+                          kNavigationImageSize)
                     : wxNullBitmap;
 }
 
@@ -244,12 +249,12 @@ wxString PopupLabel(int type) {
 }  // namespace
 
 void LeftPane::CreateNavigationImageList() {
-    auto* images = new wxImageList(16, 16, true);
+    auto* images = new wxImageList(kNavigationImageSize.x, kNavigationImageSize.y, true);
     for (const char* entry : NavigationImages()) {
         wxBitmap bitmap = ImageUtil::GetBitmapResource(entry, wxBITMAP_TYPE_PNG);
         // A missing theme entry keeps its place, so later indices stay right.
-        if (!bitmap.IsOk()) bitmap = wxBitmap(16, 16);
-        images->Add(bitmap);
+        if (!bitmap.IsOk()) bitmap = wxBitmap(kNavigationImageSize);
+        images->Add(ImageUtil::FitToSize(bitmap, images->GetSize()));
     }
     if (wxTreeCtrl* tree = wxGetApp().navigation_tree_ctrl_)
         tree->AssignImageList(images);

@@ -10,16 +10,18 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/zipstrm.h>
 
 #include "gui_test.h"
 #include "sandbox.h"
 #include "util/image_util.h"
 #include "util/rk_app_path.h"
+#include "util/theme_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using trovel::test::MakeThemeProgramFolder;
 
 // A width x height PNG whose pixel (x, y) has the colour (10x, 10y, 77) and, when
 // alphas are given, alpha alphas[x].
@@ -38,26 +40,6 @@ std::string Png(int width, int height, const std::vector<unsigned char>& alphas 
     return bytes;
 }
 
-// Writes Themes/default.zip with `entries` under a fresh program folder and points
-// the program folder at it; returns the folder.
-fs::path MakeProgramFolder(const std::map<std::string, std::string>& entries) {
-    const fs::path dir = trovel::test::Sandbox::Current().FreshDir("prog") / "my programs \xc3\x9c";
-    fs::create_directories(dir / "Themes");
-    wxMemoryOutputStream memory;
-    {
-        wxZipOutputStream zip(memory);
-        for (const auto& [name, bytes] : entries) {
-            zip.PutNextEntry(name);
-            zip.Write(bytes.data(), bytes.size());
-        }
-    }
-    std::string archive(memory.GetSize(), '\0');
-    memory.CopyTo(archive.data(), archive.size());
-    std::ofstream(dir / "Themes" / "default.zip", std::ios::binary) << archive;
-    RkAppPath::SetExecutionDirForTesting(wxString::FromUTF8(dir.c_str()));
-    return dir;
-}
-
 class ImageUtilTest : public trovel::test::GuiTest {
 protected:
     void TearDown() override {
@@ -69,7 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(ImageUtilTest, LoadsAnEntryUnderAFolderWithBlanks) {
-    const fs::path dir = MakeProgramFolder({{"image/tool/export_normal.png", Png(6, 4)}});
+    const fs::path dir = MakeThemeProgramFolder({{"image/tool/export_normal.png", Png(6, 4)}});
     EXPECT_EQ(ImageUtil::GetThemeArchivePath(),
               wxString::FromUTF8((dir / "Themes" / "default.zip").c_str()));
 
@@ -90,10 +72,10 @@ TEST_F(ImageUtilTest, LoadsAnEntryUnderAFolderWithBlanks) {
 }
 
 TEST_F(ImageUtilTest, EntriesThatCannotBeLoadedGiveNull) {
-    MakeProgramFolder({{"image/tool/tool_bg.png", Png(2, 2)},
-                       {"image/not_a_png.png", "this is text, not a picture"},
-                       {"image/empty.png", ""},
-                       {"image/cut.png", Png(8, 8).substr(0, 40)}});
+    MakeThemeProgramFolder({{"image/tool/tool_bg.png", Png(2, 2)},
+                            {"image/not_a_png.png", "this is text, not a picture"},
+                            {"image/empty.png", ""},
+                            {"image/cut.png", Png(8, 8).substr(0, 40)}});
     for (const char* name : {"image/tool/export_normal.png", "image/not_a_png.png",
                              "image/empty.png", "image/cut.png", "image/tool", ""}) {
         SCOPED_TRACE(name);
@@ -147,7 +129,7 @@ TEST_F(ImageUtilTest, ArchiveThatIsTextNotAZipGivesNullSilently) {
 }
 
 TEST_F(ImageUtilTest, TwoLoadsGiveIndependentBitmaps) {
-    MakeProgramFolder({{"image/tool/export_hover.png", Png(3, 3)}});
+    MakeThemeProgramFolder({{"image/tool/export_hover.png", Png(3, 3)}});
     wxBitmap* first =
         ImageUtil::GetBitmapResourceP("image/tool/export_hover.png", wxBITMAP_TYPE_PNG);
     std::unique_ptr<wxBitmap> second(
@@ -160,7 +142,7 @@ TEST_F(ImageUtilTest, TwoLoadsGiveIndependentBitmaps) {
 }
 
 TEST_F(ImageUtilTest, WholeMaskClearsPartlyTransparentPixels) {
-    MakeProgramFolder({{"image/mask.png", Png(5, 1, {0, 50, 127, 128, 255})}});
+    MakeThemeProgramFolder({{"image/mask.png", Png(5, 1, {0, 50, 127, 128, 255})}});
     std::unique_ptr<wxBitmap> masked(
         ImageUtil::GetWholeMaskImage("image/mask.png", 128, wxBITMAP_TYPE_PNG));
     ASSERT_TRUE(masked && masked->IsOk());
