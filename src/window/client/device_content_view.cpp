@@ -284,7 +284,23 @@ void DeviceContentView::RkInverseChecked(RkDataViewListCtrl* list, int column) {
     EndBulkCheck(list, column, count > 0);
 }
 
-// Every changed box raises a value-changed event, and the hint walks every row: while
+void DeviceContentView::RkSelectAll(wxListView* view, bool value) {
+    wxCHECK_RET(view != nullptr, "DeviceContentView::RkSelectAll():view != NULL failed");
+    const int count = view->GetItemCount();
+    BeginBulkCheck();
+    for (int item = 0; item < count; ++item) view->Select(item, value);
+    EndBulkSelect(view, count > 0);
+}
+
+void DeviceContentView::RkInverseSelected(wxListView* view) {
+    wxCHECK_RET(view != nullptr, "DeviceContentView::RkInverseSelected():view != NULL failed");
+    const int count = view->GetItemCount();
+    BeginBulkCheck();
+    for (int item = 0; item < count; ++item) view->Select(item, !view->IsSelected(item));
+    EndBulkSelect(view, count > 0);
+}
+
+// Every changed box or icon selection raises an event, and the hint walks every row: while
 // many boxes change at once the handlers let the events pass and the hint is asked once.
 void DeviceContentView::BeginBulkCheck() {
     bulk_check_ = true;
@@ -293,6 +309,11 @@ void DeviceContentView::BeginBulkCheck() {
 void DeviceContentView::EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed) {
     bulk_check_ = false;
     if (changed && column == 0) StatusHintForList(list);
+}
+
+void DeviceContentView::EndBulkSelect(wxListView* view, bool changed) {
+    bulk_check_ = false;
+    if (changed) StatusHintForIconView(view);
 }
 
 bool DeviceContentView::RkHitTest(RkDataViewListCtrl* list, wxDataViewItem& item,
@@ -410,10 +431,12 @@ void DeviceContentView::OnPictureSelectionChanged(wxDataViewEvent& event) {
 }
 
 void DeviceContentView::OnPictureIconItemSelected(wxListEvent& event) {
+    if (bulk_check_) return;
     StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
 }
 
 void DeviceContentView::OnPictureIconItemDeselected(wxListEvent& event) {
+    if (bulk_check_) return;
     StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
 }
 

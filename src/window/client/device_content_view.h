@@ -44,6 +44,10 @@ public:
     void RkCheckAll(RkDataViewListCtrl* list, int column, bool value);
     /// Inverts the check box of `column` in every row of `list`.
     void RkInverseChecked(RkDataViewListCtrl* list, int column);
+    /// Selects (or, for false, deselects) every item of an icon view.
+    void RkSelectAll(wxListView* view, bool value);
+    /// Inverts the selection of every item of an icon view.
+    void RkInverseSelected(wxListView* view);
     /// Whether the mouse pointer lies inside `item`'s rectangle in `column`.
     bool RkHitTest(RkDataViewListCtrl* list, wxDataViewItem& item, wxDataViewColumn* column);
 
@@ -90,6 +94,7 @@ private:
     void UndoRightPressSelection(RkDataViewListCtrl* list);
     void BeginBulkCheck();
     void EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed);
+    void EndBulkSelect(wxListView* view, bool changed);
     void PopupCheckMenu(wxWindow* window, const wxPoint& position);
 
     wxDECLARE_EVENT_TABLE();
@@ -100,8 +105,8 @@ private:
     // one shared by both picture lists. Not reset by a refill.
     bool public_header_clear_ = false;
     bool picture_header_clear_ = false;
-    // Set while many check boxes change at once; the value-changed handlers then ask for
-    // no hint, and the hint is asked once at the end.
+    // Set while many check boxes or icon selections change at once; the change handlers
+    // then ask for no hint, and the hint is asked once at the end.
     bool bulk_check_ = false;
     // Rows that the selection rule checked during the input event being handled: a right
     // press selects the row under it before it is reported, and then takes them back.

@@ -1,5 +1,7 @@
-// Tool bar commands on what the content view shows: the status hints and their counters.
+// Tool bar commands on what the content view shows: the view buttons, the check
+// commands, and the status hints with their counters.
 #include <wx/listctrl.h>
+#include <wx/splitter.h>
 
 #include "app/trovel_app.h"
 #include "data/list_columns.h"
@@ -7,6 +9,8 @@
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/device_content_view.h"
+#include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
 #include "window/tool/status_hint.h"
 #include "window/tool/tool_bar.h"
@@ -34,7 +38,120 @@ void SetStatusHint(int count, std::uint64_t size) {
         status_bar->RkSetStatusText(status_hint::Text(count, size));
 }
 
+// The single-precision 0.4 of the filter pane's sash, as the content view lays it out.
+constexpr float kSashRatio = 0.4f;
+
+// The sub-view the commands act on: the first shown in the order 0, 2, 1, 4, 3 (lists
+// before thumbnails); -1 while the content view is not shown.
+int TargetSubView() {
+    TrovelApp& app = wxGetApp();
+    if (app.right_pane_ == nullptr || app.device_content_view_ == nullptr ||
+        !app.right_pane_->RkIsShown(RightPaneDeviceContentView))
+        return -1;
+    for (int view : {ContentPublicView, ContentCameraRollListView, ContentCameraRollIconView,
+                     ContentPhotoListView, ContentPhotoIconView})
+        if (app.device_content_view_->RkIsShown(view)) return view;
+    return -1;
+}
+
+RkDataViewListCtrl* ListOf(int sub_view) {
+    TrovelApp& app = wxGetApp();
+    switch (sub_view) {
+    case ContentPublicView: return app.public_list_view_;
+    case ContentCameraRollListView: return app.camera_roll_list_view_;
+    case ContentPhotoListView: return app.photo_list_view_;
+    default: return nullptr;
+    }
+}
+
+wxListView* IconViewOf(int sub_view) {
+    TrovelApp& app = wxGetApp();
+    switch (sub_view) {
+    case ContentCameraRollIconView: return app.camera_roll_icon_view_;
+    case ContentPhotoIconView: return app.photo_icon_view_;
+    default: return nullptr;
+    }
+}
+
+enum class CheckCommand { kCheckAll, kInverse, kClear };
+
+// Every change raises the list's or the icon view's own notification, which the content
+// view answers with one hint for the whole command.
+void RunCheckCommand(CheckCommand command) {
+    const int target = TargetSubView();
+    if (target < 0) return;
+    DeviceContentView* view = wxGetApp().device_content_view_;
+    if (RkDataViewListCtrl* list = ListOf(target)) {
+        if (command == CheckCommand::kInverse)
+            view->RkInverseChecked(list, kContentCheck);
+        else
+            view->RkCheckAll(list, kContentCheck, command == CheckCommand::kCheckAll);
+    } else if (wxListView* icons = IconViewOf(target)) {
+        if (command == CheckCommand::kInverse)
+            view->RkInverseSelected(icons);
+        else
+            view->RkSelectAll(icons, command == CheckCommand::kCheckAll);
+    }
+}
+
 }  // namespace
+
+void ToolBar::OnMenuCheckAll(wxCommandEvent&) {
+    RunCheckCommand(CheckCommand::kCheckAll);
+}
+
+void ToolBar::OnMenuInverseChecked(wxCommandEvent&) {
+    RunCheckCommand(CheckCommand::kInverse);
+}
+
+void ToolBar::OnMenuClearChecked(wxCommandEvent&) {
+    RunCheckCommand(CheckCommand::kClear);
+}
+
+void ToolBar::OnListViewButtonClicked(wxCommandEvent&) {
+    TrovelApp& app = wxGetApp();
+    switch (TargetSubView()) {
+    case ContentPublicView:
+        if (app.public_view_ != nullptr && app.public_view_->IsSplit())
+            app.public_view_->Unsplit(app.filter_panel_);
+        break;
+    case ContentCameraRollIconView:
+        app.device_content_view_->RkShowView(ContentCameraRollListView);
+        RkSetStatusHintWhenPictureCheck(app.camera_roll_list_view_);
+        break;
+    case ContentPhotoIconView:
+        app.device_content_view_->RkShowView(ContentPhotoListView);
+        RkSetStatusHintWhenPictureCheck(app.photo_list_view_);
+        break;
+    default: break;
+    }
+}
+
+void ToolBar::OnFilterViewButtonClicked(wxCommandEvent&) {
+    TrovelApp& app = wxGetApp();
+    switch (TargetSubView()) {
+    case ContentPublicView:
+        if (wxSplitterWindow* splitter = app.public_view_;
+            splitter != nullptr && !splitter->IsSplit() && app.filter_panel_ != nullptr &&
+            app.public_list_view_ != nullptr) {
+            const int height = splitter->GetSize().GetHeight();
+            splitter->SplitHorizontally(app.filter_panel_, app.public_list_view_,
+                                        static_cast<int>(static_cast<float>(height) * kSashRatio));
+            splitter->SetSashGravity(kSashRatio);
+            splitter->SetMinimumPaneSize(1);
+        }
+        break;
+    case ContentCameraRollListView:
+        app.device_content_view_->RkShowView(ContentCameraRollIconView);
+        RkSetStatusHintWhenPictureCheck(app.camera_roll_icon_view_);
+        break;
+    case ContentPhotoListView:
+        app.device_content_view_->RkShowView(ContentPhotoIconView);
+        RkSetStatusHintWhenPictureCheck(app.photo_icon_view_);
+        break;
+    default: break;
+    }
+}
 
 void ToolBar::GetPublicCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,
                                                std::uint64_t& size) {

@@ -199,6 +199,22 @@ TEST_F(ContentViewTest, BulkCheckChangesAskForTheHintOnce) {
     EXPECT_EQ(tool_bar->picture_hints, 2);
     EXPECT_EQ(tool_bar->public_hints, 4);
 
+    // Selecting or inverting every thumbnail asks once as well.
+    wxListView* icons = wxGetApp().photo_icon_view_;
+    for (int i = 0; i < 200; ++i) icons->InsertItem(i, -1);
+    view_->RkSelectAll(icons, true);
+    EXPECT_EQ(icons->GetSelectedItemCount(), 200);
+    EXPECT_EQ(tool_bar->icon_hints, 1);
+    icons->Select(3, false);
+    EXPECT_EQ(tool_bar->icon_hints, 2);
+    view_->RkInverseSelected(icons);
+    EXPECT_EQ(icons->GetSelectedItemCount(), 1);
+    EXPECT_TRUE(icons->IsSelected(3));
+    EXPECT_EQ(tool_bar->icon_hints, 3);
+    view_->RkSelectAll(icons, false);
+    EXPECT_EQ(icons->GetSelectedItemCount(), 0);
+    EXPECT_EQ(tool_bar->icon_hints, 4);
+
     // Selecting many rows checks them with one hint as well.
     Parent()->Move(1200, 900);
     list->SelectAll();

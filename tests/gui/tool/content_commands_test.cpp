@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
@@ -56,6 +57,15 @@ class ContentCommandsTest : public ShellTest {
 protected:
     // A device with music, one book, camera roll and photos, detected in a shown frame.
     void Start() {
+        WriteDevice();
+        TrovelFrame* frame = CreateFrame();
+        frame->SetSize(0, 0, 1000, 700);
+        frame->Show();
+        ASSERT_TRUE(DetectAndWait());
+        ASSERT_FALSE(ChooserEntries().empty());
+    }
+
+    void WriteDevice() {
         simdev::Device device = AddDevice("dev", "Device");
         device.WriteList(ListKind::Music,
                          std::vector<Item>{
@@ -76,11 +86,6 @@ protected:
         device.WriteList(ListKind::Photos, std::vector<Item>{Picture("/Photos/a.jpg", kMiB),
                                                              Picture("/Photos/b.jpg", kMiB),
                                                              Picture("/Photos/c.jpg", 2 * kMiB)});
-        TrovelFrame* frame = CreateFrame();
-        frame->SetSize(0, 0, 1000, 700);
-        frame->Show();
-        ASSERT_TRUE(DetectAndWait());
-        ASSERT_FALSE(ChooserEntries().empty());
     }
 
     static wxTreeCtrl* Tree() { return wxGetApp().navigation_tree_ctrl_; }
@@ -107,6 +112,31 @@ protected:
             titles.push_back(Utf8(list->GetTextValue(row, 2)));
         return titles;
     }
+
+    // A menu command as the menu bar delivers it.
+    static void Menu(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        wxGetApp().main_frame_->ProcessWindowEvent(event);
+    }
+
+    static void Button(int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(wxGetApp().tool_bar_->FindWindow(id));
+        wxGetApp().tool_bar_->ProcessWindowEvent(event);
+    }
+
+    static RkDataViewListCtrl* ListOf(int sub_view) {
+        TrovelApp& app = wxGetApp();
+        return sub_view == 0   ? app.public_list_view_
+               : sub_view == 2 ? app.camera_roll_list_view_
+                               : app.photo_list_view_;
+    }
+
+    static wxListView* IconsOf(int sub_view) {
+        return sub_view == 1 ? wxGetApp().camera_roll_icon_view_ : wxGetApp().photo_icon_view_;
+    }
+
+    static int Selected(wxListView* view) { return view->GetSelectedItemCount(); }
 
     static int CheckedRows(RkDataViewListCtrl* list) {
         int n = 0;
@@ -154,6 +184,167 @@ TEST_F(ContentCommandsTest, HintFollowsChecksAndSelections) {
     ToolBar::GetPictureCheckedItemCountAndSize(app.camera_roll_icon_view_, count, size);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(size, 3000u);
+}
+
+// The check commands act on the first shown sub-view in the order content list, camera-roll
+// list, camera-roll icons, photo list, photo icons; shown here two at a time.
+TEST_F(ContentCommandsTest, CheckCommandsPickTheirTargetInOrder) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    Choose("Music (4)");
+    DeviceContentView* view = app.device_content_view_;
+    wxWindow* sub_views[] = {app.public_view_, app.camera_roll_icon_view_,
+                             app.camera_roll_list_view_, app.photo_icon_view_,
+                             app.photo_list_view_};
+    // How many items of each sub-view are checked or selected.
+    auto marks = [&] {
+        return std::vector<int>{CheckedRows(app.public_list_view_),
+                                Selected(app.camera_roll_icon_view_),
+                                CheckedRows(app.camera_roll_list_view_),
+                                Selected(app.photo_icon_view_), CheckedRows(app.photo_list_view_)};
+    };
+    struct Case {
+        int first, second, target;
+    };
+    const Case cases[] = {{0, 2, 0}, {1, 2, 2}, {1, 4, 1}, {3, 4, 4}, {1, 3, 1}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "+" << c.second);
+        view->RkShowView(c.first);
+        view->GetSizer()->Show(sub_views[c.second]);
+        ASSERT_TRUE(view->RkIsShown(c.second));
+        const std::vector<int> before = marks();
+        const int total = c.target == 0 ? 4 : 3;
+        std::vector<int> expected = before;
+
+        Menu(ids::kCheckAll);
+        expected[c.target] = total;
+        EXPECT_EQ(marks(), expected);
+        if (c.target == 0 || c.target % 2 == 0) {
+            ListOf(c.target)->SetToggleValue(false, 1, 0);
+        } else {
+            IconsOf(c.target)->Select(1, false);
+        }
+        Menu(ids::kInverseChecked);
+        expected[c.target] = 1;
+        EXPECT_EQ(marks(), expected);
+        EXPECT_TRUE(c.target % 2 == 1 ? IconsOf(c.target)->IsSelected(1)
+                                      : ListOf(c.target)->GetToggleValue(1, 0));
+        Menu(ids::kClearChecked);
+        expected[c.target] = 0;
+        EXPECT_EQ(marks(), expected);
+    }
+}
+
+TEST_F(ContentCommandsTest, CheckAllOnThePhotoThumbnailsSelectsThemAndCountsTheirSizes) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    Choose("Photos (3)");
+    ASSERT_TRUE(app.device_content_view_->RkIsShown(ContentPhotoIconView));
+    Menu(ids::kCheckAll);
+    EXPECT_EQ(Selected(app.photo_icon_view_), 3);
+    EXPECT_EQ(Hint(), "Select 3 files, total 4.00MB");
+    EXPECT_EQ(CheckedRows(app.photo_list_view_), 0);  // the list's boxes are its own
+    Menu(ids::kInverseChecked);
+    EXPECT_EQ(Selected(app.photo_icon_view_), 0);
+    EXPECT_EQ(Hint(), "");
+}
+
+TEST_F(ContentCommandsTest, ListViewHidesTheFilterPaneAndFilterViewBringsItBackAtFourTenths) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    Choose("Music (4)");
+    wxSplitterWindow* splitter = app.public_view_;
+    ASSERT_TRUE(splitter->IsSplit());
+    Button(ids::kFilterViewButton);  // already shown: nothing
+    EXPECT_TRUE(splitter->IsSplit());
+    Button(ids::kListViewButton);
+    EXPECT_FALSE(splitter->IsSplit());
+    EXPECT_FALSE(app.filter_panel_->IsShown());
+    EXPECT_EQ(splitter->GetWindow1(), app.public_list_view_);
+    Button(ids::kListViewButton);  // already hidden: nothing
+    EXPECT_FALSE(splitter->IsSplit());
+
+    // Another category keeps the pane hidden.
+    Choose("Books (1)");
+    EXPECT_FALSE(splitter->IsSplit());
+    Button(ids::kFilterViewButton);
+    ASSERT_TRUE(splitter->IsSplit());
+    EXPECT_EQ(splitter->GetWindow1(), app.filter_panel_);
+    EXPECT_EQ(splitter->GetWindow2(), app.public_list_view_);
+    EXPECT_EQ(splitter->GetSplitMode(), wxSPLIT_HORIZONTAL);
+    const int height = splitter->GetSize().GetHeight();
+    ASSERT_GT(height, 100);
+    EXPECT_EQ(splitter->GetSashPosition(), static_cast<int>(static_cast<float>(height) * 0.4f));
+    EXPECT_EQ(splitter->GetSashGravity(), static_cast<double>(0.4f));
+    EXPECT_EQ(splitter->GetMinimumPaneSize(), 1);
+}
+
+// The picture views switch between thumbnails and list; the hint follows the view shown.
+TEST_F(ContentCommandsTest, ViewButtonsSwitchThePictureViewsAndTheirHint) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    DeviceContentView* view = app.device_content_view_;
+    Choose("Camera Roll (3)");
+    app.camera_roll_list_view_->SetToggleValue(true, 1, 0);
+    app.camera_roll_icon_view_->Select(0);
+    app.camera_roll_icon_view_->Select(2);
+    EXPECT_EQ(Hint(), "Select 2 files, total 3.91KB");
+
+    Button(ids::kFilterViewButton);  // thumbnails already: nothing
+    EXPECT_TRUE(view->RkIsShown(ContentCameraRollIconView));
+    Button(ids::kListViewButton);
+    EXPECT_TRUE(view->RkIsShown(ContentCameraRollListView));
+    EXPECT_FALSE(view->RkIsShown(ContentCameraRollIconView));
+    EXPECT_TRUE(app.right_pane_->RkIsShown(RightPaneCameraRollListView));
+    EXPECT_EQ(Hint(), "Select 1 file, total 1.95KB");
+    Button(ids::kListViewButton);  // list already: nothing
+    EXPECT_TRUE(view->RkIsShown(ContentCameraRollListView));
+    Button(ids::kFilterViewButton);
+    EXPECT_TRUE(view->RkIsShown(ContentCameraRollIconView));
+    EXPECT_EQ(Hint(), "Select 2 files, total 3.91KB");
+
+    Choose("Photos (3)");
+    app.photo_list_view_->SetToggleValue(true, 2, 0);
+    Button(ids::kListViewButton);
+    EXPECT_TRUE(view->RkIsShown(ContentPhotoListView));
+    EXPECT_EQ(Hint(), "Select 1 file, total 2.00MB");
+    Button(ids::kFilterViewButton);
+    EXPECT_TRUE(view->RkIsShown(ContentPhotoIconView));
+    EXPECT_EQ(Hint(), "");
+}
+
+// Outside the content view every command does nothing, and nothing fails: without a
+// device (the getting-started view) and while a device's information is shown.
+TEST_F(ContentCommandsTest, CommandsDoNothingOutsideTheContentView) {
+    auto all_commands = [] {
+        for (int id : {ids::kCheckAll, ids::kInverseChecked, ids::kClearChecked}) Menu(id);
+        Button(ids::kListViewButton);
+        Button(ids::kFilterViewButton);
+        wxSearchCtrl* search =
+            wxDynamicCast(wxGetApp().tool_bar_->FindWindow(ids::kSearchCtrl), wxSearchCtrl);
+        search->SetValue("o");
+        search->SetValue("");
+    };
+    TrovelApp& app = wxGetApp();
+    CreateFrame();
+    ASSERT_TRUE(DetectAndWait());
+    ASSERT_TRUE(app.right_pane_->RkIsShown(RightPaneNoDeviceView));
+    all_commands();
+    EXPECT_TRUE(app.right_pane_->RkIsShown(RightPaneNoDeviceView));
+    EXPECT_TRUE(app.public_view_->IsSplit());
+
+    WriteDevice();  // plugged in
+    ASSERT_TRUE(DetectAndWait());
+    Choose("Music (4)");
+    Choose("Device");
+    ASSERT_TRUE(app.right_pane_->RkIsShown(RightPaneDeviceInfoView));
+    all_commands();
+    EXPECT_TRUE(app.right_pane_->RkIsShown(RightPaneDeviceInfoView));
+    EXPECT_EQ(CheckedRows(app.public_list_view_), 0);
+    EXPECT_EQ(app.public_list_view_->GetItemCount(), 4);
+    EXPECT_TRUE(app.public_view_->IsSplit());
+    EXPECT_EQ(Selected(app.camera_roll_icon_view_), 0);
+    EXPECT_EQ(Hint(), "");
 }
 
 }  // namespace
