@@ -3,6 +3,8 @@
 // when a filter value is chosen.
 #include "window/client/device_content_view.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include <wx/imaglist.h>
@@ -43,6 +45,22 @@ namespace {
 
 // The sash ratio in single precision, as the layout has always used it.
 constexpr float kSashRatio = 0.4f;
+
+// The widest texts that the Time and Size cells typically hold.
+constexpr const char* kWidestDuration = "100:59:59";
+constexpr const char* kWidestDate = "2013-05-02 18:20:00";  // books and pictures
+constexpr const char* kWidestSize = "999.99MB";
+// Room for a cell's own padding around its text: GTK's default theme takes 8 pixels, and
+// other themes may take more.
+constexpr int kCellPadding = 16;
+
+// `width` as a minimum, widened so that each of `texts` fits in the list's own font (the
+// widths were chosen for narrower fonts than GTK's, which cut "46.92KB" to "46.92KE").
+int FittingWidth(wxWindow* list, int width, std::initializer_list<const char*> texts) {
+    for (const char* text : texts)
+        width = std::max(width, list->GetTextExtent(text).x + kCellPadding);
+    return width;
+}
 
 void SetCellAlignment(wxDataViewColumn* column, int align) {
     if (column != nullptr && column->GetRenderer() != nullptr)
@@ -169,11 +187,13 @@ wxWindow* DeviceContentView::CreatePublicView() {
     SetCellAlignment(
         list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags),
         wxALIGN_LEFT);
+    SetCellAlignment(list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT,
+                                            FittingWidth(list, 60, {kWidestDuration, kWidestDate}),
+                                            wxALIGN_CENTER, flags),
+                     wxALIGN_CENTER);
     SetCellAlignment(
-        list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 60, wxALIGN_CENTER, flags),
-        wxALIGN_CENTER);
-    SetCellAlignment(
-        list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 55, wxALIGN_CENTER, flags),
+        list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, FittingWidth(list, 55, {kWidestSize}),
+                               wxALIGN_CENTER, flags),
         wxALIGN_CENTER);
     SetCellAlignment(
         list->AppendTextColumn("Genres", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags),
@@ -216,8 +236,10 @@ RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
         list->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50, wxALIGN_CENTER, flags),
         wxALIGN_CENTER);
     list->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
-    list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, 150, wxALIGN_CENTER, flags);
-    list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, 80, wxALIGN_CENTER, flags);
+    list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT, FittingWidth(list, 150, {kWidestDate}),
+                           wxALIGN_CENTER, flags);
+    list->AppendTextColumn("Size", wxDATAVIEW_CELL_INERT, FittingWidth(list, 80, {kWidestSize}),
+                           wxALIGN_CENTER, flags);
     list->Bind(wxEVT_RIGHT_DOWN, &DeviceContentView::OnPictureRightDown, this);
     list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &DeviceContentView::OnListContextMenu, this);
     list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_RIGHT_CLICK, &DeviceContentView::OnListContextMenu,

@@ -11,6 +11,7 @@
 
 #include "app/trovel_app.h"
 #include "data/ids.h"
+#include "data/list_columns.h"
 #include "gui_test.h"
 #include "sim_device_builder.h"
 #include "window/base/rk_data_view_list_ctrl.h"
@@ -127,6 +128,58 @@ TEST_F(ContentViewTest, ShowingThePublicViewPutsTheSashAtFourTenths) {
     const int height = splitter->GetSize().GetHeight();
     ASSERT_GT(height, 100);
     EXPECT_EQ(splitter->GetSashPosition(), static_cast<int>(static_cast<float>(height) * 0.4f));
+}
+
+// The widths as given stay as minimums, and a Time or Size column is never narrower than
+// its typical widest text needs in the list's own font, as the toolkit itself measures it.
+TEST_F(ContentViewTest, ColumnsFitTheirWidestTextsInTheCurrentFont) {
+    // How wide the toolkit makes a column of its own accord to show `text` whole.
+    auto needed = [this](const char* text) {
+        auto* probe = new RkDataViewListCtrl(Parent(), wxID_ANY, wxPoint(0, 0), wxSize(600, 100));
+        probe->AppendTextColumn("", wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+        probe->AppendTextColumn("");  // the last column takes what is left over
+        probe->AppendRow({wxString(text), wxString()});
+        trovel::test::WaitFor([probe] { return probe->GetColumn(0)->GetWidth() > 0; });
+        trovel::test::Pump(std::chrono::milliseconds(100));
+        const int width = probe->GetColumn(0)->GetWidth();
+        probe->Destroy();
+        return width;
+    };
+    TrovelApp& app = wxGetApp();
+    struct Case {
+        int sub_view;
+        RkDataViewListCtrl* list;
+        int column;
+        int given;
+        const char* widest;  // null: the column keeps its given width
+    };
+    const Case cases[] = {
+        {ContentPublicView, app.public_list_view_, kContentTime, 60, "100:59:59"},
+        {ContentPublicView, app.public_list_view_, kContentTime, 60, "2013-05-02 18:20:00"},
+        {ContentPublicView, app.public_list_view_, kContentSize, 55, "999.99MB"},
+        {ContentPublicView, app.public_list_view_, kContentTitle, 150, nullptr},
+        {ContentPublicView, app.public_list_view_, kContentGenre, 80, nullptr},
+        {ContentCameraRollListView, app.camera_roll_list_view_, kPictureTime, 150,
+         "2013-05-02 18:20:00"},
+        {ContentCameraRollListView, app.camera_roll_list_view_, kPictureSize, 80, "999.99MB"},
+        {ContentPhotoListView, app.photo_list_view_, kPictureSize, 80, "999.99MB"},
+        {ContentPhotoListView, app.photo_list_view_, kPictureTitle, 80, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list->GetId() << " column " << c.column << " "
+                                        << (c.widest ? c.widest : "-"));
+        // The toolkit reports a column's width once it is on screen.
+        view_->RkShowView(c.sub_view);
+        wxDataViewColumn* column = c.list->GetColumn(c.column);
+        ASSERT_TRUE(trovel::test::WaitFor([column] { return column->GetWidth() > 0; }));
+        const int width = column->GetWidth();
+        if (c.widest == nullptr) {
+            EXPECT_EQ(width, c.given);
+            continue;
+        }
+        EXPECT_GE(width, c.given);
+        EXPECT_GE(width, needed(c.widest));
+    }
 }
 
 TEST_F(ContentViewTest, HeaderClickOnTheCheckColumnAlternates) {
