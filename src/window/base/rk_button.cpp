@@ -12,6 +12,8 @@
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
 
+#include "window/base/rk_tiled_piece.h"
+
 // Every report names the class, the method and the failed condition.
 #define RK_BUTTON_ASSERT(method, cond, text) \
     wxASSERT_MSG(cond, "RkButton::" method "():" text " failed")
@@ -29,20 +31,6 @@ Overlay ChooseOverlay(int state, bool enabled, bool focused) {
     case RkButton::kCurrent: return Overlay::kCurrent;
     case RkButton::kNormal: return focused ? Overlay::kFocus : Overlay::kNone;
     default: return Overlay::kNone;
-    }
-}
-
-/// Draws `tile` as if it tiled the parent from the parent's top-left corner, clipped to
-/// the piece of `size` at `origin` (the button's place in its parent).
-void DrawTiledPiece(wxDC& dc, const wxBitmap& tile, const wxPoint& origin, const wxSize& size) {
-    const int tw = tile.GetWidth();
-    const int th = tile.GetHeight();
-    if (tw <= 0 || th <= 0 || size.x <= 0 || size.y <= 0) return;
-    wxDCClipper clip(dc, wxRect(wxPoint(0, 0), size));
-    for (int y = -(origin.y % th); y < size.y; y += th) {
-        for (int x = -(origin.x % tw); x < size.x; x += tw) {
-            dc.DrawBitmap(tile, x, y, false);
-        }
     }
 }
 
@@ -235,7 +223,7 @@ void RkButton::OnEraseBackground(wxEraseEvent& event) {
     // A button sticking out beyond the parent gets only the parent's part of the tile.
     const wxSize piece(std::min(rect.width, area.x - rect.x),
                        std::min(rect.height, area.y - rect.y));
-    DrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
+    RkDrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
 }
 
 void RkButton::OnFocusChanged(wxFocusEvent& event) {
