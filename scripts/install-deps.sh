@@ -7,7 +7,7 @@ packages=(
   libwxgtk3.2-dev libplist-dev libplist-utils libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libpng-dev
   librsvg2-bin fonts-dejavu-core
-  xvfb xauth xdg-utils epubcheck
+  xvfb xauth xdg-utils epubcheck libx11-dev
 )
 
 missing=()

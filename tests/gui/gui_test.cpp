@@ -3,6 +3,8 @@
 
 #include <thread>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 
@@ -36,6 +38,36 @@ void Pump(std::chrono::milliseconds duration) {
         RunPendingOnce();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+wxImage CaptureWindow(wxWindow* window) {
+    // Read straight from the X server: window DCs cannot be read back on GTK 3, and the
+    // toolkit's screen DC keeps serving its first copy of the screen.
+    const wxRect rect = window->GetScreenRect();
+    if (rect.IsEmpty()) return wxImage();
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return wxImage();
+    wxImage image;
+    if (XImage* pixels = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width,
+                                   rect.height, AllPlanes, ZPixmap)) {
+        image.Create(rect.width, rect.height);
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            if (mask == 0) return 0ul;
+            const int shift = __builtin_ctzl(mask);
+            const unsigned long top = mask >> shift;
+            return ((pixel & mask) >> shift) * 255 / top;
+        };
+        for (int y = 0; y < rect.height; ++y) {
+            for (int x = 0; x < rect.width; ++x) {
+                const unsigned long pixel = XGetPixel(pixels, x, y);
+                image.SetRGB(x, y, channel(pixel, pixels->red_mask),
+                             channel(pixel, pixels->green_mask), channel(pixel, pixels->blue_mask));
+            }
+        }
+        XDestroyImage(pixels);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 void GuiTest::SetUp() {

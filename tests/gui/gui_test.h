@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 namespace trovel::test {
 
@@ -15,6 +16,10 @@ bool WaitFor(const std::function<bool()>& done,
 
 /// Runs the event loop for `duration`, for tests that check that something does not happen.
 void Pump(std::chrono::milliseconds duration);
+
+/// The pixels of `window` as they are on the screen. The window must be shown and not
+/// covered (there is no window manager: shown frames lie where they were placed).
+wxImage CaptureWindow(wxWindow* window);
 
 /// A fixture whose windows live under a hidden frame that is destroyed after each test.
 class GuiTest : public testing::Test {
