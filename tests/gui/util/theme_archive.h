@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
@@ -14,6 +15,15 @@
 #include "util/rk_app_path.h"
 
 namespace trovel::test {
+
+/// The PNG file bytes of `image`, for an archive entry.
+inline std::string PngBytes(const wxImage& image) {
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
 
 /// Writes Themes/default.zip with `entries` (name to bytes) under a fresh program folder
 /// whose name holds a blank and a non-ASCII character, and points the program folder at
