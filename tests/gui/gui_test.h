@@ -18,7 +18,8 @@ bool WaitFor(const std::function<bool()>& done,
 void Pump(std::chrono::milliseconds duration);
 
 /// The pixels of `window` as they are on the screen. The window must be shown and not
-/// covered (there is no window manager: shown frames lie where they were placed).
+/// covered (there is no window manager: shown frames lie where they were placed), so
+/// tests that use it carry "OnScreen" in their name and run alone.
 wxImage CaptureWindow(wxWindow* window);
 
 /// A fixture whose windows live under a hidden frame that is destroyed after each test.

@@ -1,11 +1,19 @@
 // Reading the device-information dictionary for the view.
 #include "window/client/device_info_summary.h"
 
-#include "util/rk_string_helper.h"
 #include "util/plist_reader.h"
+#include "util/rk_string_helper.h"
 
 const std::array<const char*, DeviceInfoSummary::kPartCount> DeviceInfoSummary::kPartKeys = {
     "Audio", "Video", "Photos", "Others", "Available"};
+
+int DeviceInfoSummary::DeviceType(plist_t info) {
+    const wxString type = PlistReader::Text(info, "Type");
+    if (type.Contains("iPad")) return 0;
+    if (type.Contains("iPhone")) return 1;
+    if (type.Contains("iPod")) return 2;
+    return 3;
+}
 
 DeviceInfoSummary DeviceInfoSummary::FromInfo(plist_t info) {
     DeviceInfoSummary summary;

@@ -26,6 +26,10 @@ struct DeviceInfoSummary {
     /// all 0 when the capacity reads 0.
     std::array<double, kPartCount> ratios{};
 
+    /// 0 iPad, 1 iPhone, 2 iPod, 3 any other device: the first of the words "iPad", "iPhone"
+    /// and "iPod" found in the "Type" text of `info`, in this order, letter case counting.
+    static int DeviceType(plist_t info);
+
     /// Reads `info`; a missing or wrongly typed text reads as empty and a number as 0.
     /// A null `info` gives empty texts, "0KB" sizes and ratios of 0.
     static DeviceInfoSummary FromInfo(plist_t info);

@@ -15,7 +15,6 @@
 
 #include "app/trovel_app.h"
 #include "util/image_util.h"
-#include "util/plist_reader.h"
 #include "window/base/rk_histogram_ctrl.h"
 #include "window/client/device_info_summary.h"
 
@@ -196,11 +195,7 @@ void DeviceInfoView::LayoutHistogramCapacityPart(wxGridBagSizer* sizer) {
 }
 
 int DeviceInfoView::GetDeviceType(void* info) {
-    const wxString type = PlistReader::Text(static_cast<plist_t>(info), "Type");
-    if (type.Contains("iPad")) return 0;
-    if (type.Contains("iPhone")) return 1;
-    if (type.Contains("iPod")) return 2;
-    return kUnknownDevice;
+    return DeviceInfoSummary::DeviceType(static_cast<plist_t>(info));
 }
 
 void DeviceInfoView::UpdateDeviceInfo(void* info) {

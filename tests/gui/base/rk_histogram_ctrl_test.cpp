@@ -49,7 +49,7 @@ bool Near(const wxImage& image, int x, int y, const wxColour& colour, int tolera
            std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
 }
 
-class RkHistogramCtrlTest : public GuiTest {
+class RkHistogramCtrlOnScreenTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -107,7 +107,7 @@ protected:
     int owner_paints_ = 0;
 };
 
-TEST_F(RkHistogramCtrlTest, EachPartShowsItsPatternInItsSpanInsideARoundedOutline) {
+TEST_F(RkHistogramCtrlOnScreenTest, EachPartShowsItsPatternInItsSpanInsideARoundedOutline) {
     RkHistogramCtrl* bar = MakeBar(
         wxSize(100, 28),
         {Pattern(kAudio), Pattern(kVideo), Pattern(kPhoto), Pattern(kOthers), Pattern(kAvailable)},
@@ -145,7 +145,7 @@ TEST_F(RkHistogramCtrlTest, EachPartShowsItsPatternInItsSpanInsideARoundedOutlin
     ExpectColumns(wider, 182, 199, kAvailable);
 }
 
-TEST_F(RkHistogramCtrlTest, PartsBeyondTheRightEndAreCutAndTheLastPartShowsNowhere) {
+TEST_F(RkHistogramCtrlOnScreenTest, PartsBeyondTheRightEndAreCutAndTheLastPartShowsNowhere) {
     RkHistogramCtrl* bar =
         MakeBar(wxSize(100, 28), {Pattern(kAudio), Pattern(kVideo), Pattern(kAvailable)},
                 {0.7, 0.6, 0.0});  // 70 + 60 pixels on a bar of 100
@@ -154,7 +154,7 @@ TEST_F(RkHistogramCtrlTest, PartsBeyondTheRightEndAreCutAndTheLastPartShowsNowhe
     ExpectColumns(image, 70, 99, kVideo);
 }
 
-TEST_F(RkHistogramCtrlTest, OnePartFillsTheBarAndNoPartsPaintNothing) {
+TEST_F(RkHistogramCtrlOnScreenTest, OnePartFillsTheBarAndNoPartsPaintNothing) {
     RkHistogramCtrl* one = MakeBar(wxSize(100, 28), {Pattern(kPhoto)}, {0.1});
     ExpectColumns(CaptureWindow(one), 1, 99, kPhoto);
 
@@ -167,7 +167,7 @@ TEST_F(RkHistogramCtrlTest, OnePartFillsTheBarAndNoPartsPaintNothing) {
     EXPECT_TRUE(Near(image, 50, 0, kOwnerBackground)) << Describe(image, 50, 0);
 }
 
-TEST_F(RkHistogramCtrlTest, APartWithoutPatternIsPaintedNeutralAndOddSizesDoNotFail) {
+TEST_F(RkHistogramCtrlOnScreenTest, APartWithoutPatternIsPaintedNeutralAndOddSizesDoNotFail) {
     auto* tiny = new wxBitmap(1, 1);  // a pattern of the wrong size still tiles
     {
         wxMemoryDC dc(*tiny);
@@ -193,7 +193,7 @@ TEST_F(RkHistogramCtrlTest, APartWithoutPatternIsPaintedNeutralAndOddSizesDoNotF
     }
 }
 
-TEST_F(RkHistogramCtrlTest, ABackgroundTileIsPaintedUnderTheRoundedCorners) {
+TEST_F(RkHistogramCtrlOnScreenTest, ABackgroundTileIsPaintedUnderTheRoundedCorners) {
     // The tile of the owner's background: the corners outside the outline show it.
     RkHistogramCtrl* bar = MakeBar(wxSize(100, 28), {Pattern(kAvailable)}, {0}, Pattern(kVideo));
     const wxImage image = CaptureWindow(bar);
@@ -201,7 +201,7 @@ TEST_F(RkHistogramCtrlTest, ABackgroundTileIsPaintedUnderTheRoundedCorners) {
     ExpectColumns(image, 1, 99, kAvailable);
 }
 
-TEST_F(RkHistogramCtrlTest, CanBeCreatedByClassName) {
+TEST_F(RkHistogramCtrlOnScreenTest, CanBeCreatedByClassName) {
     wxObject* object = wxCreateDynamicObject("RkHistogramCtrl");
     ASSERT_NE(object, nullptr);
     auto* bar = wxDynamicCast(object, RkHistogramCtrl);

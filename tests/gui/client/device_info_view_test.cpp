@@ -116,6 +116,9 @@ protected:
     std::vector<simdev::PlistPtr> infos_;
 };
 
+// Tests that read the painted bar back from the screen.
+class DeviceInfoViewOnScreenTest : public DeviceInfoViewTest {};
+
 TEST_F(DeviceInfoViewTest, StartsEmptyAndShowsDeviceTextsAsTheyAre) {
     EXPECT_EQ(Text(view_->name_text_), "");
     EXPECT_EQ(Text(view_->capacity_bar_text_), "");
@@ -144,7 +147,7 @@ TEST_F(DeviceInfoViewTest, StartsEmptyAndShowsDeviceTextsAsTheyAre) {
     EXPECT_EQ(Ratios(), (std::vector<double>{0.25, 0.125, 0.25, 0, 0.25}));
 }
 
-TEST_F(DeviceInfoViewTest, ASecondUpdateLeavesOnlyTheSecondDevice) {
+TEST_F(DeviceInfoViewOnScreenTest, ASecondUpdateLeavesOnlyTheSecondDevice) {
     Update(Typical("First iPhone", "iPhone 5s"));
     Update(
         {.device_name = "Second", .type = "iPod touch", .capacity = 8 * kGiB, .video = 2 * kGiB});
@@ -207,7 +210,7 @@ TEST_F(DeviceInfoViewTest, CapacityTextStaysRightOfTheBarAndLongTextsStayInTheVi
     }
 }
 
-TEST_F(DeviceInfoViewTest, TheBarShowsEachShareInItsThemePattern) {
+TEST_F(DeviceInfoViewOnScreenTest, TheBarShowsEachShareInItsThemePattern) {
     Update(Typical("Shares", "iPad"));  // 1/4, 1/8, 1/4, 1/8 and the rest
     const wxImage bar = CaptureWindow(view_->histogram_ctrl_);
     const int w = bar.GetWidth();
@@ -230,7 +233,7 @@ TEST_F(DeviceInfoViewTest, TheBarShowsEachShareInItsThemePattern) {
         EXPECT_TRUE(ShowsPattern(empty, x, ThemeImage("percentage_available.png"))) << x;
 }
 
-TEST_F(DeviceInfoViewTest, MissingOrOddThemeImagesNeitherFailNorAssert) {
+TEST_F(DeviceInfoViewOnScreenTest, MissingOrOddThemeImagesNeitherFailNorAssert) {
     wxImage dot(1, 1);
     dot.SetRGB(0, 0, 10, 200, 30);
     const std::string dot_png = PngBytes(dot);

@@ -8,7 +8,6 @@
 
 #include "sim_device_builder.h"
 #include "window/client/device_info_summary.h"
-#include "window/client/device_info_view.h"
 
 using simdev::DeviceInfo;
 using simdev::Value;
@@ -117,7 +116,7 @@ TEST(DeviceInfoSummary, TextsOfOtherTypesReadEmptyAndBadBytesShowReplaced) {
     }
 }
 
-TEST(DeviceInfoViewType, KindWordsDecideTheDeviceType) {
+TEST(DeviceInfoSummary, KindWordsDecideTheDeviceType) {
     struct Case {
         std::string name;
         Value type;
@@ -139,9 +138,9 @@ TEST(DeviceInfoViewType, KindWordsDecideTheDeviceType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const simdev::PlistPtr dict = simdev::BuildInfo({.extra = {{"Type", c.type}}});
-        EXPECT_EQ(DeviceInfoView::GetDeviceType(dict.get()), c.expected);
+        EXPECT_EQ(DeviceInfoSummary::DeviceType(static_cast<plist_t>(dict.get())), c.expected);
     }
     const simdev::PlistPtr without = simdev::BuildInfo({.device_name = "No type"});
-    EXPECT_EQ(DeviceInfoView::GetDeviceType(without.get()), 3);
-    EXPECT_EQ(DeviceInfoView::GetDeviceType(nullptr), 3);
+    EXPECT_EQ(DeviceInfoSummary::DeviceType(static_cast<plist_t>(without.get())), 3);
+    EXPECT_EQ(DeviceInfoSummary::DeviceType(nullptr), 3);
 }
