@@ -107,7 +107,7 @@ DeviceInfoView::DeviceInfoView(wxBitmap* background, wxWindow* parent, int id, c
     LayoutDeviceParameterPart(parameters);
 
     auto* capacity = new wxGridBagSizer(0, 0);
-    // The toolkit ignores alignment beside wxEXPAND (and asserts on the pair).
+    // Expand without centring: in a grid cell an alignment flag now wins over wxEXPAND.
     sizer->Add(capacity, wxGBPosition(3, 0), wxGBSpan(1, 2), wxEXPAND, 0);
     LayoutHistogramCapacityPart(capacity);
 
@@ -163,6 +163,7 @@ void DeviceInfoView::LayoutHistogramCapacityPart(wxGridBagSizer* sizer) {
     for (const PartLooks& part : kParts)
         histogram_ctrl_->RkAppendHistogramPart(
             ImageUtil::GetBitmapResourceP(part.pattern, wxBITMAP_TYPE_PNG), 0);
+    // Expand without centring, or the bar keeps its one-pixel best width.
     sizer->Add(histogram_ctrl_, wxGBPosition(0, 2), wxGBSpan(1, 10), wxEXPAND, 0);
 
     capacity_bar_text_ =
