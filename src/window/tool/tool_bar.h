@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <functional>
+
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
+class wxCloseEvent;
 class wxListView;
 class wxMenu;
 class wxMenuBar;
@@ -15,6 +18,7 @@ class wxSearchCtrl;
 class wxThreadEvent;
 class RkButton;
 class RkDataViewListCtrl;
+class ExportCatalogInfo;
 
 /// Tool bar panel; its parent must be the main frame, which gets the menu bar.
 ///
@@ -100,6 +104,17 @@ public:
     /// Cancel button of the search control (145).
     void OnSearchEntryCancel(wxCommandEvent& event);
 
+    // Export runs.
+    /// Starts one run and owns `info` from now on: asks for the folder when the options say
+    /// so or the configured one is empty or relative, makes the folder, shows the progress
+    /// dialog and starts the worker. Returns when the run has ended.
+    void RkExportDeviceFileByCatalog(ExportCatalogInfo* info);
+    /// The progress dialog's close box: asks the run to stop.
+    void OnProgressDialogClose(wxCloseEvent& event);
+    /// Tests only: `chooser` answers the folder question instead of the toolkit's chooser
+    /// (given the proposed folder; returns the chosen one, empty for Cancel). Null restores it.
+    static void SetFolderChooserForTesting(std::function<wxString(const wxString&)> chooser);
+
     // Export worker events.
     /// The item being exported (146).
     void OnUpdateCurrentExportFile(wxThreadEvent& event);
@@ -113,6 +128,8 @@ public:
     void OnExportStop(wxThreadEvent& event);
 
 private:
+    /// The progress dialog's Cancel button: asks the run to stop at once.
+    void OnProgressDialogCancel(wxCommandEvent& event);
     RkButton* CreateToolButton(int id, const char* image_stem, const wxString& tip);
     void BindMenuCommands(wxWindow* frame);
 
