@@ -4,7 +4,9 @@
 PublicListViewCopyItem::~PublicListViewCopyItem() = default;
 
 void PublicListViewCopy::Append(std::unique_ptr<PublicListViewCopyItem> item) {
-    if (item) items_.push_back(std::move(item));
+    if (!item) return;
+    items_.push_back(std::move(item));
+    ++generation_;
 }
 
 void PublicListViewCopy::Append(PublicListViewCopyItem* item) {
@@ -13,4 +15,5 @@ void PublicListViewCopy::Append(PublicListViewCopyItem* item) {
 
 void PublicListViewCopy::Clear() {
     items_.clear();
+    ++generation_;
 }

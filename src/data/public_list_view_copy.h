@@ -41,6 +41,9 @@ public:
     void Clear();
 
     size_t GetCount() const { return items_.size(); }
+    /// Changes whenever rows are appended or cleared, so that what is made from the rows
+    /// (search keys) knows when to be made again.
+    std::uint64_t Generation() const { return generation_; }
     bool IsEmpty() const { return items_.empty(); }
     /// The row at `index` (0 <= index < GetCount()).
     PublicListViewCopyItem& Item(size_t index) const { return *items_[index]; }
@@ -50,4 +53,5 @@ public:
 
 private:
     Items items_;
+    std::uint64_t generation_ = 0;
 };

@@ -153,6 +153,23 @@ std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& v
     return indices;
 }
 
+std::string_view CopyUtf8(const PublicListViewCopy& copy, size_t index, int column,
+                          std::string& scratch) {
+    const PublicListViewCopyItem& item = copy.Item(index);
+    const wxString* text = nullptr;
+    switch (column) {
+    case kContentTitle: text = &item.title; break;
+    case kContentTime: text = &item.time; break;
+    case kContentSize: text = &item.size_text; break;
+    case kContentGenre: text = &item.genre; break;
+    case kContentArtist: text = &item.artist; break;
+    case kContentAlbum: text = &item.album; break;
+    default: scratch.clear(); return scratch;
+    }
+    scratch = text->utf8_string();
+    return scratch;
+}
+
 const std::vector<CopyKeys>& LowerCaseKeys(const PublicListViewCopy& copy) {
     KeyCache& cache = Cache();
     const PublicListViewCopyItem* first = copy.IsEmpty() ? nullptr : &copy.Item(0);

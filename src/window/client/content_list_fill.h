@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <plist/plist.h>
@@ -57,6 +59,11 @@ std::vector<wxString> FilterValues(const std::vector<const wxString*>& values);
 /// whose value in the column of filter list `id` (FilterColumnOf) equals `value` in any
 /// letter case.
 std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& value, int id);
+
+/// The text of content column `column` (title to album) of saved row `index` as UTF-8; it
+/// may be held in `scratch`, and is valid until `scratch` or the copy changes.
+std::string_view CopyUtf8(const PublicListViewCopy& copy, size_t index, int column,
+                          std::string& scratch);
 
 /// Lower-cased texts of one saved row, for search and filter.
 struct CopyKeys {

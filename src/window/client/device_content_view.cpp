@@ -509,7 +509,11 @@ void DeviceContentView::OnFilterSelectionChanged(wxDataViewEvent& event) {
     const wxString value = filter->GetTextValue(filter->ItemToRow(selected[0]), 0);
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     if (list == nullptr) return;
-    RkDataViewListCtrl::Batch batch(list);
-    list->DeleteAllItems();
-    FillPublicListViewAfterFilter(list, AppData::public_list_view_copy_, value, event.GetId());
+    {
+        RkDataViewListCtrl::Batch batch(list);
+        list->DeleteAllItems();
+        FillPublicListViewAfterFilter(list, AppData::public_list_view_copy_, value, event.GetId());
+    }
+    // The rows on screen are new: a hint about the old ones would be wrong.
+    StatusHintForPublicList(list);
 }

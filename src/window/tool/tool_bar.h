@@ -13,6 +13,8 @@ class wxBitmap;
 class wxCloseEvent;
 class wxListView;
 class wxMenu;
+class wxString;
+class PublicListViewCopy;
 class wxMenuBar;
 class wxSearchCtrl;
 class wxThreadEvent;
@@ -103,6 +105,10 @@ public:
     void OnSearchEntrySearch(wxCommandEvent& event);
     /// Cancel button of the search control (145).
     void OnSearchEntryCancel(wxCommandEvent& event);
+    /// Appends the saved rows whose title, genre, artist or album holds `text` in any letter
+    /// case (every row for the empty text), with their saved check state.
+    void FillPublicListViewAfterSearch(RkDataViewListCtrl* list, PublicListViewCopy& copy,
+                                       const wxString& text);
 
     // Export runs.
     /// Starts one run and owns `info` from now on: asks for the folder when the options say

@@ -1,5 +1,6 @@
 // The tool bar's commands on what the content view shows, in the main frame against a
 // simulated device: status hints, view buttons, check commands and search.
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "app/shell_fixture.h"
+#include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
@@ -134,6 +136,19 @@ protected:
 
     static wxListView* IconsOf(int sub_view) {
         return sub_view == 1 ? wxGetApp().camera_roll_icon_view_ : wxGetApp().photo_icon_view_;
+    }
+
+    static wxSearchCtrl* Search() {
+        return wxDynamicCast(wxGetApp().tool_bar_->FindWindow(ids::kSearchCtrl), wxSearchCtrl);
+    }
+
+    // Typing sets the text, and every change of it runs the search.
+    static void Type(const std::string& text) { Search()->SetValue(wxString::FromUTF8(text)); }
+
+    static void ChooseFilter(RkDataViewListCtrl* filter, int row) {
+        filter->SelectRow(row);
+        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, filter, filter->RowToItem(row));
+        filter->GetEventHandler()->ProcessEvent(event);
     }
 
     static int Selected(wxListView* view) { return view->GetSelectedItemCount(); }
@@ -311,6 +326,131 @@ TEST_F(ContentCommandsTest, ViewButtonsSwitchThePictureViewsAndTheirHint) {
     Button(ids::kFilterViewButton);
     EXPECT_TRUE(view->RkIsShown(ContentPhotoIconView));
     EXPECT_EQ(Hint(), "");
+}
+
+TEST_F(ContentCommandsTest, SearchFindsTitlesGenresArtistsAndAlbumsInAnyCase) {
+    Start();
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    Choose("Music (4)");
+    struct Case {
+        std::string text;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"ROCK", {"Tom & Jerry", "Café Olé"}},  // genres "Rock" and "Progressive Rock"
+        {"gres", {"Café Olé"}},                 // the middle of a genre
+        {"ann", {"Tom & Jerry"}},               // artist
+        {"FIRST", {"Tom & Jerry", "Third"}},    // album
+        {"élodie", {"Third"}},                  // "é" finds "É"
+        {"CAFÉ", {"Café Olé"}},
+        {"0:4:5", {"0:4:5"}},  // every row's time reads 0:4:5; only the title counts
+        {"MB", {}},            // nor does the size
+        {"", {"Tom & Jerry", "Café Olé", "Third", "0:4:5"}},
+    };
+    // The process locale does not count: not even C, where the toolkit's lower-casing
+    // leaves "É" as it is.
+    for (const char* locale : {"C", ""}) {
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        for (const Case& c : cases) {
+            Type(c.text);
+            EXPECT_EQ(Titles(list), c.titles) << c.text << " in locale \"" << locale << "\"";
+        }
+        std::setlocale(LC_ALL, saved.c_str());
+    }
+    // The rows found carry their records.
+    Type("olé");
+    ASSERT_EQ(list->GetItemCount(), 1);
+    auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->catalog_type, 1);
+    EXPECT_EQ(record->size, kMiB);
+    EXPECT_EQ(Utf8(record->path), "/iTunes_Control/Music/Café Olé.m4a");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), "0:4:5");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), "1.00MB");
+
+    // The cancel button shows every saved row again.
+    wxCommandEvent cancel(wxEVT_SEARCHCTRL_CANCEL_BTN, ids::kSearchCtrl);
+    cancel.SetEventObject(Search());
+    Search()->ProcessWindowEvent(cancel);
+    EXPECT_EQ(Utf8(Search()->GetValue()), "");
+    EXPECT_EQ(list->GetItemCount(), 4);
+}
+
+// Search and filter each refill from every saved row: the last one wins. Each refill
+// sets the hint anew from the rows it shows.
+TEST_F(ContentCommandsTest, SearchAndFilterDoNotCombineAndEachRefillSetsTheHint) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    RkDataViewListCtrl* list = app.public_list_view_;
+    Choose("Music (4)");
+    Menu(ids::kCheckAll);
+    EXPECT_EQ(Hint(), "Select 4 files, total 8.00MB");
+
+    Type("first");
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"Tom & Jerry", "Third"}));
+    EXPECT_EQ(CheckedRows(list), 0);  // the saved rows are unchecked
+    EXPECT_EQ(Hint(), "");
+    list->SetToggleValue(true, 1, 0);
+    EXPECT_EQ(Hint(), "Select 1 file, total 1.00MB");
+
+    ChooseFilter(app.genres_filter_list_view_, 4);  // "Jazz", whatever the search says
+    ASSERT_EQ(Utf8(app.genres_filter_list_view_->GetTextValue(4, 0)), "Jazz");
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"0:4:5"}));
+    EXPECT_EQ(Hint(), "");
+    list->SetToggleValue(true, 0, 0);
+    EXPECT_EQ(Hint(), "Select 1 file, total 5.00MB");
+
+    Type("firs");  // whatever the filter says
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"Tom & Jerry", "Third"}));
+    EXPECT_EQ(Hint(), "");
+    EXPECT_EQ(app.genres_filter_list_view_->GetSelectedRow(), 4);  // left alone
+
+    // A new category refills without looking at the search text, which stays.
+    Choose("Books (1)");
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"A book"}));
+    EXPECT_EQ(Utf8(Search()->GetValue()), "firs");
+}
+
+TEST_F(ContentCommandsTest, SearchLeavesThePictureViewsAlone) {
+    Start();
+    TrovelApp& app = wxGetApp();
+    Choose("Music (4)");
+    Choose("Camera Roll (3)");
+    app.camera_roll_icon_view_->Select(1);
+    Type("rock");
+    EXPECT_EQ(app.public_list_view_->GetItemCount(), 4);
+    EXPECT_EQ(app.camera_roll_list_view_->GetItemCount(), 3);
+    EXPECT_EQ(app.camera_roll_icon_view_->GetItemCount(), 3);
+    EXPECT_EQ(Hint(), "Select 1 file, total 1.95KB");
+    Button(ids::kListViewButton);
+    Type("roc");
+    EXPECT_EQ(app.camera_roll_list_view_->GetItemCount(), 3);
+    EXPECT_EQ(app.public_list_view_->GetItemCount(), 4);
+}
+
+// Real keys typed into the search control refill the list at every keystroke.
+TEST_F(ContentCommandsTest, RealInputTypingIntoTheSearchControlRefillsTheList) {
+    Start();
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    Choose("Music (4)");
+    Pump(std::chrono::milliseconds(300));
+    wxSearchCtrl* search = Search();
+    wxUIActionSimulator input;
+    const wxRect rect = search->GetScreenRect();
+    input.MouseMove(rect.GetPosition() + wxSize(rect.width / 3, rect.height / 2));
+    Pump(std::chrono::milliseconds(200));
+    input.MouseClick();
+    Pump(std::chrono::milliseconds(300));
+    input.Text("rock");
+    EXPECT_TRUE(
+        WaitFor([&] { return Utf8(search->GetValue()) == "rock"; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }, std::chrono::seconds(5)));
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"Tom & Jerry", "Café Olé"}));
+    input.Char('P', wxMOD_SHIFT);  // "rockP": no row
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() == 0; }, std::chrono::seconds(5)));
+    input.Char(WXK_BACK);
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() == 2; }, std::chrono::seconds(5)));
 }
 
 // Outside the content view every command does nothing, and nothing fails: without a
