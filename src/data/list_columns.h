@@ -5,10 +5,13 @@
 
 #include "data/ids.h"
 
+/// The check box of every list that has one: checking always means this column.
+inline constexpr int kCheckColumn = 0;
+
 /// Columns of the content list (public list).
 enum ContentColumn : int {
-    kContentCheck = 0,  // the check box
-    kContentIcon = 1,   // the type icon
+    kContentCheck = kCheckColumn,
+    kContentIcon = 1,  // the type icon
     kContentTitle = 2,
     kContentTime = 3,
     kContentSize = 4,
@@ -20,7 +23,7 @@ enum ContentColumn : int {
 
 /// Columns of the camera-roll and photo lists.
 enum PictureColumn : int {
-    kPictureCheck = 0,
+    kPictureCheck = kCheckColumn,
     kPictureIcon = 1,
     kPictureTitle = 2,  // the display name made from the path
     kPictureTime = 3,

@@ -17,6 +17,7 @@
 #include "app/trovel_app.h"
 #include "data/app_data.h"
 #include "data/ids.h"
+#include "data/list_columns.h"
 #include "data/public_list_view_copy.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/content_list_fill.h"
@@ -330,7 +331,7 @@ void DeviceContentView::BeginBulkCheck() {
 
 void DeviceContentView::EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed) {
     bulk_check_ = false;
-    if (changed && column == 0) StatusHintForList(list);
+    if (changed && column == kCheckColumn) StatusHintForList(list);
 }
 
 void DeviceContentView::EndBulkSelect(wxListView* view, bool changed) {
@@ -372,26 +373,26 @@ void DeviceContentView::FillPublicListViewAfterFilter(RkDataViewListCtrl* list,
 // --- check rules -----------------------------------------------------------
 
 void DeviceContentView::OnPublicColumnHeaderClicked(wxDataViewEvent& event) {
-    if (event.GetColumn() != 0) return;
+    if (event.GetColumn() != kCheckColumn) return;
     public_header_clear_ = !public_header_clear_;
-    RkCheckAll(wxGetApp().public_list_view_, 0, public_header_clear_);
+    RkCheckAll(wxGetApp().public_list_view_, kCheckColumn, public_header_clear_);
 }
 
 void DeviceContentView::OnPictureColumnHeaderClicked(wxDataViewEvent& event) {
-    if (event.GetColumn() != 0) return;
+    if (event.GetColumn() != kCheckColumn) return;
     auto* list = wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl);
     if (list == nullptr) return;
     picture_header_clear_ = !picture_header_clear_;
-    RkCheckAll(list, 0, picture_header_clear_);
+    RkCheckAll(list, kCheckColumn, picture_header_clear_);
 }
 
 void DeviceContentView::OnPublicValueChanged(wxDataViewEvent& event) {
-    if (bulk_check_ || event.GetColumn() != 0) return;
+    if (bulk_check_ || event.GetColumn() != kCheckColumn) return;
     StatusHintForPublicList(wxGetApp().public_list_view_);
 }
 
 void DeviceContentView::OnPictureValueChanged(wxDataViewEvent& event) {
-    if (bulk_check_ || event.GetColumn() != 0) return;
+    if (bulk_check_ || event.GetColumn() != kCheckColumn) return;
     StatusHintForPictureList(wxDynamicCast(event.GetEventObject(), RkDataViewListCtrl));
 }
 
@@ -400,12 +401,12 @@ void DeviceContentView::CheckOnSelection(RkDataViewListCtrl* list) {
     wxDataViewItemArray selected;
     list->GetSelections(selected);
     if (selected.size() == 1) {
-        wxDataViewColumn* column = list->GetColumn(0);
+        wxDataViewColumn* column = list->GetColumn(kCheckColumn);
         // A click on the check box toggles it by itself; anywhere else on the row checks it.
         if (!RkHitTest(list, selected[0], column)) {
             const int row = list->ItemToRow(selected[0]);
             NoteRuleCheck(list, row);
-            list->SetToggleValue(true, row, 0);
+            list->SetToggleValue(true, row, kCheckColumn);
         }
     } else if (!selected.empty()) {
         // A selection may span the whole list (select all): one hint for all of it.
@@ -413,14 +414,14 @@ void DeviceContentView::CheckOnSelection(RkDataViewListCtrl* list) {
         for (const wxDataViewItem& item : selected) {
             const int row = list->ItemToRow(item);
             NoteRuleCheck(list, row);
-            list->SetToggleValue(true, row, 0);
+            list->SetToggleValue(true, row, kCheckColumn);
         }
-        EndBulkCheck(list, 0, true);
+        EndBulkCheck(list, kCheckColumn, true);
     }
 }
 
 void DeviceContentView::NoteRuleCheck(RkDataViewListCtrl* list, int row) {
-    if (list->GetToggleValue(row, 0)) return;
+    if (list->GetToggleValue(row, kCheckColumn)) return;
     if (rule_checked_list_ == nullptr) {
         // The note lasts until the toolkit has finished the input event.
         CallAfter([this] {
@@ -437,8 +438,8 @@ void DeviceContentView::NoteRuleCheck(RkDataViewListCtrl* list, int row) {
 void DeviceContentView::UndoRightPressSelection(RkDataViewListCtrl* list) {
     if (rule_checked_list_ == list && !rule_checked_rows_.empty()) {
         BeginBulkCheck();
-        for (int row : rule_checked_rows_) list->SetToggleValue(false, row, 0);
-        EndBulkCheck(list, 0, true);
+        for (int row : rule_checked_rows_) list->SetToggleValue(false, row, kCheckColumn);
+        EndBulkCheck(list, kCheckColumn, true);
         rule_checked_rows_.clear();
     }
     list->RkRestoreSettledSelection();
@@ -506,7 +507,7 @@ void DeviceContentView::OnFilterSelectionChanged(wxDataViewEvent& event) {
     wxDataViewItemArray selected;
     filter->GetSelections(selected);
     if (selected.empty()) return;
-    const wxString value = filter->GetTextValue(filter->ItemToRow(selected[0]), 0);
+    const wxString value = filter->GetTextValue(filter->ItemToRow(selected[0]), kFilterValueColumn);
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     if (list == nullptr) return;
     {

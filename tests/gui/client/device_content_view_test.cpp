@@ -77,7 +77,8 @@ protected:
 
     static int CheckedRows(RkDataViewListCtrl* list) {
         int n = 0;
-        for (int row = 0; row < list->GetItemCount(); ++row) n += list->GetToggleValue(row, 0);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            n += list->GetToggleValue(row, kCheckColumn);
         return n;
     }
 
@@ -100,7 +101,7 @@ TEST_F(ContentViewTest, RegistersEveryControlWithItsId) {
     EXPECT_EQ(app.genres_filter_list_view_->GetId(), ids::kGenresFilterList);
     EXPECT_EQ(app.artists_filter_list_view_->GetId(), ids::kArtistsFilterList);
     EXPECT_EQ(app.albums_filter_list_view_->GetId(), ids::kAlbumsFilterList);
-    EXPECT_EQ(app.albums_filter_list_view_->GetColumn(0)->GetTitle(), "Albums");
+    EXPECT_EQ(app.albums_filter_list_view_->GetColumn(kFilterValueColumn)->GetTitle(), "Albums");
     EXPECT_EQ(app.camera_roll_icon_view_->GetId(), ids::kCameraRollIconView);
     EXPECT_EQ(app.camera_roll_list_view_->GetColumnCount(), 5u);
     EXPECT_EQ(app.photo_icon_view_->GetId(), ids::kPhotoIconView);
@@ -198,7 +199,7 @@ TEST_F(ContentViewTest, PictureListsShareTheirHeaderFlag) {
     RkDataViewListCtrl* photo = wxGetApp().photo_list_view_;
     for (RkDataViewListCtrl* list : {camera, photo})
         for (int i = 0; i < 3; ++i) list->AppendRow({false, wxBitmap(), wxString("p")});
-    photo->SetToggleValue(true, 0, 0);
+    photo->SetToggleValue(true, 0, kCheckColumn);
     ClickHeader(camera, 0);
     EXPECT_EQ(CheckedRows(camera), 3);
     ClickHeader(photo, 0);  // continues the alternation: clears
@@ -208,10 +209,10 @@ TEST_F(ContentViewTest, PictureListsShareTheirHeaderFlag) {
 TEST_F(ContentViewTest, CheckAllAndInverse) {
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     AppendPublicRows(list, 3);
-    list->SetToggleValue(true, 1, 0);
+    list->SetToggleValue(true, 1, kCheckColumn);
     view_->RkInverseChecked(list, 0);
-    EXPECT_FALSE(list->GetToggleValue(1, 0));
-    EXPECT_TRUE(list->GetToggleValue(0, 0));
+    EXPECT_FALSE(list->GetToggleValue(1, kCheckColumn));
+    EXPECT_TRUE(list->GetToggleValue(0, kCheckColumn));
     view_->RkCheckAll(list, 0, false);
     EXPECT_EQ(CheckedRows(list), 0);
     view_->RkCheckAll(list, 0, true);
@@ -239,7 +240,7 @@ TEST_F(ContentViewTest, BulkCheckChangesAskForTheHintOnce) {
     EXPECT_EQ(tool_bar->public_hints, 3);
     ClickHeader(list, 2);
     EXPECT_EQ(tool_bar->public_hints, 3);
-    list->SetToggleValue(false, 7, 0);
+    list->SetToggleValue(false, 7, kCheckColumn);
     EXPECT_EQ(tool_bar->public_hints, 4);
 
     RkDataViewListCtrl* photo = wxGetApp().photo_list_view_;
@@ -289,10 +290,10 @@ TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
         list->GetEventHandler()->ProcessEvent(event);
     };
     select({1});
-    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    EXPECT_TRUE(list->GetToggleValue(1, kCheckColumn));
     EXPECT_EQ(CheckedRows(list), 1);
     select({1});  // a second click outside the box leaves it checked
-    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    EXPECT_TRUE(list->GetToggleValue(1, kCheckColumn));
     select({2, 3, 4});
     EXPECT_EQ(CheckedRows(list), 4);
     select({3});  // narrowing the selection clears nothing
@@ -301,9 +302,9 @@ TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
 
     // While the left pane refills, selection changes check nothing.
     view_->UnBindFilterSelectionChangedEvent();
-    list->SetToggleValue(false, 0, 0);
+    list->SetToggleValue(false, 0, kCheckColumn);
     select({0});
-    EXPECT_FALSE(list->GetToggleValue(0, 0));
+    EXPECT_FALSE(list->GetToggleValue(0, kCheckColumn));
     view_->BindFilterSelectionChangedEvent();
 }
 
@@ -325,15 +326,15 @@ TEST_F(ContentViewTest, RealInputClicksOnRowsAndCheckBoxes) {
         trovel::test::Pump(std::chrono::milliseconds(300));
     };
     click(1, 0);
-    EXPECT_TRUE(list->GetToggleValue(1, 0));
+    EXPECT_TRUE(list->GetToggleValue(1, kCheckColumn));
     EXPECT_EQ(CheckedRows(list), 1);
     click(1, 0);  // a second click on the box clears it
-    EXPECT_FALSE(list->GetToggleValue(1, 0));
+    EXPECT_FALSE(list->GetToggleValue(1, kCheckColumn));
     click(2, 2);
-    EXPECT_TRUE(list->GetToggleValue(2, 0));
+    EXPECT_TRUE(list->GetToggleValue(2, kCheckColumn));
     click(3, 2);
     click(3, 2);
-    EXPECT_TRUE(list->GetToggleValue(3, 0));
+    EXPECT_TRUE(list->GetToggleValue(3, kCheckColumn));
     EXPECT_EQ(CheckedRows(list), 2);
 }
 
@@ -367,11 +368,11 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
         trovel::test::Pump(std::chrono::milliseconds(300));
     };
     auto on_row = [](RkDataViewListCtrl* list, int row) {
-        const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(2));
+        const wxRect rect = list->GetItemRect(list->RowToItem(row), list->GetColumn(kContentTitle));
         return rect.GetPosition() + wxSize(5, rect.height / 2);
     };
     auto on_header = [](RkDataViewListCtrl* list) {  // the header lies above the first row
-        const wxRect rect = list->GetItemRect(list->RowToItem(0), list->GetColumn(2));
+        const wxRect rect = list->GetItemRect(list->RowToItem(0), list->GetColumn(kContentTitle));
         return wxPoint(rect.x + 5, rect.y / 2);
     };
 
@@ -420,7 +421,7 @@ TEST_F(ContentViewTest, RealInputHeaderClickChecksEveryRowThenClears) {
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     AppendPublicRows(list, 6);
     trovel::test::Pump(std::chrono::milliseconds(300));
-    const wxRect first = list->GetItemRect(list->RowToItem(0), list->GetColumn(0));
+    const wxRect first = list->GetItemRect(list->RowToItem(0), list->GetColumn(kCheckColumn));
     ASSERT_FALSE(first.IsEmpty());
     ASSERT_GT(first.y, 10);  // the header lies above the first row
     auto click_header = [&] {

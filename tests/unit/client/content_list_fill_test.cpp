@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "data/ids.h"
 #include "data/public_list_view_copy.h"
 #include "sim_device_builder.h"
 #include "util/plist_reader.h"
@@ -242,22 +243,24 @@ TEST_F(FilterCopyTest, MatchesWholeValuesInAnyCase) {
     Add("Rockabilly", "ann", "X");
     Add("", "Ann", "");
     using V = std::vector<size_t>;
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "ROCK", 301), (V{0, 1}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "Ann", 302), (V{0, 2, 3}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, wxString::FromUTF8("Élan"), 303), (V{0, 1}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "", 301), (V{3}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "(All)", 302), (V{0, 1, 2, 3}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "(all)", 302), V{});  // "(All)" is exact
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "ROCK", ids::kGenresFilterList), (V{0, 1}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "Ann", ids::kArtistsFilterList), (V{0, 2, 3}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, wxString::FromUTF8("Élan"), ids::kAlbumsFilterList),
+              (V{0, 1}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "", ids::kGenresFilterList), (V{3}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "(All)", ids::kArtistsFilterList), (V{0, 1, 2, 3}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "(all)", ids::kArtistsFilterList),
+              V{});  // "(All)" is exact
     EXPECT_EQ(content_fill::FilterCopy(copy_, "Rock", 999), V{});
 }
 
 TEST_F(FilterCopyTest, KeysFollowARebuiltCopy) {
     Add("Jazz", "", "");
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "jazz", 301).size(), 1u);
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "jazz", ids::kGenresFilterList).size(), 1u);
     copy_.Clear();
     Add("Blues", "", "");
-    EXPECT_TRUE(content_fill::FilterCopy(copy_, "jazz", 301).empty());
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "blues", 301).size(), 1u);
+    EXPECT_TRUE(content_fill::FilterCopy(copy_, "jazz", ids::kGenresFilterList).empty());
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "blues", ids::kGenresFilterList).size(), 1u);
 }
 
 }  // namespace
