@@ -71,6 +71,13 @@ wxString CutToBytes(const wxString& text, size_t max_bytes) {
     return wxString::FromUTF8(start, end - start);
 }
 
+// Control characters (C0, DEL, C1) and the two Unicode line and paragraph separators,
+// which break a line in the toolkit's text layout too.
+bool BreaksSingleLine(wxUniChar c) {
+    const gunichar u = c.GetValue();
+    return g_unichar_iscntrl(u) || u == 0x2028 || u == 0x2029;
+}
+
 }  // namespace
 
 wxString RkStringHelper::GetCapacityFromBytes(uint64_t bytes) {
@@ -130,6 +137,16 @@ wxString RkStringHelper::MakeEllipsizedText(const wxString& text, unsigned long 
     }
     g_free(values);
     return result;
+}
+
+wxString RkStringHelper::MakeSingleLine(const wxString& text) {
+    wxString::const_iterator it = text.begin();
+    while (it != text.end() && !BreaksSingleLine(*it)) ++it;
+    if (it == text.end()) return text;  // the common case: nothing to change
+    wxString line(text);
+    for (wxString::iterator c = line.begin() + (it - text.begin()); c != line.end(); ++c)
+        if (BreaksSingleLine(*c)) *c = ' ';
+    return line;
 }
 
 wxString RkStringHelper::MakeMultiLinesText(const wxString& text, unsigned long n) {

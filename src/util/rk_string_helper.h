@@ -27,6 +27,11 @@ public:
     /// The text with a carriage return after every `n` characters (none at the end); n >= 1.
     static wxString MakeMultiLinesText(const wxString& text, unsigned long n);
 
+    /// The text for a single-line place (a tree label, a list cell, the device chooser):
+    /// each line break, tab and other control character becomes one blank. The text
+    /// itself stays as it is everywhere else.
+    static wxString MakeSingleLine(const wxString& text);
+
     /// Replaces each of / \ | > < ? * " : by a blank, in place; returns `text`.
     static wxString& MakeFileName(wxString& text);
     /// The same as a changed copy.

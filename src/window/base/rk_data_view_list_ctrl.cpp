@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "util/rk_string_helper.h"
+
 using Kind = RkDataViewCell::Kind;
 
 struct RkDataViewListModel::Column {
@@ -216,8 +218,7 @@ wxString RkDataViewListModel::GetColumnType(unsigned int col) const {
     return "string";
 }
 
-void RkDataViewListModel::GetValueByRow(wxVariant& variant, unsigned int row,
-                                        unsigned int col) const {
+void RkDataViewListModel::GetCellValue(wxVariant& variant, unsigned row, unsigned col) const {
     if (!Valid(row, col)) {
         variant.MakeNull();
         return;
@@ -228,6 +229,20 @@ void RkDataViewListModel::GetValueByRow(wxVariant& variant, unsigned int row,
     case Kind::kBitmap: variant << column.bitmaps[row]; break;
     case Kind::kText: variant = column.texts[row]; break;
     case Kind::kIconText: variant << column.icon_texts[row]; break;
+    }
+}
+
+void RkDataViewListModel::GetValueByRow(wxVariant& variant, unsigned int row,
+                                        unsigned int col) const {
+    // What the view shows is one line; the cell keeps its text for everything else.
+    if (Valid(row, col) && columns_[col].kind == Kind::kText) {
+        variant = RkStringHelper::MakeSingleLine(columns_[col].texts[row]);
+    } else if (Valid(row, col) && columns_[col].kind == Kind::kIconText) {
+        const wxDataViewIconText& cell = columns_[col].icon_texts[row];
+        variant << wxDataViewIconText(RkStringHelper::MakeSingleLine(cell.GetText()),
+                                      cell.GetBitmapBundle());
+    } else {
+        GetCellValue(variant, row, col);
     }
 }
 
@@ -370,7 +385,7 @@ void RkDataViewListCtrl::SetValue(const wxVariant& value, unsigned row, unsigned
 }
 
 void RkDataViewListCtrl::GetValue(wxVariant& value, unsigned row, unsigned col) const {
-    model_->GetValueByRow(value, row, col);
+    model_->GetCellValue(value, row, col);
 }
 
 void RkDataViewListCtrl::SetTextValue(const wxString& value, unsigned row, unsigned col) {

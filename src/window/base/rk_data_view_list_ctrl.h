@@ -111,7 +111,7 @@ public:
 
     /// Sets one cell and tells the view (which then raises the value-changed event).
     void SetValue(const wxVariant& value, unsigned row, unsigned col);
-    /// Reads one cell as a variant.
+    /// Reads one cell as a variant, as it is held.
     void GetValue(wxVariant& value, unsigned row, unsigned col) const;
     /// Sets a text cell and tells the view.
     void SetTextValue(const wxString& value, unsigned row, unsigned col);
@@ -191,6 +191,8 @@ public:
     void BeginBatch() { ++batch_depth_; }
     void EndBatch();
 
+    /// A cell as it is held; GetValueByRow gives what the view shows (texts on one line).
+    void GetCellValue(wxVariant& variant, unsigned row, unsigned col) const;
     bool GetToggle(unsigned row, unsigned col) const;
     wxString GetText(unsigned row, unsigned col) const;
     const wxString& GetTextRef(unsigned row, unsigned col) const;

@@ -28,6 +28,7 @@
 #include "thread/do_detect_device.h"
 #include "util/image_util.h"
 #include "util/plist_reader.h"
+#include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
@@ -144,7 +145,8 @@ void LeftPane::OnDetectDeviceCompleted(wxThreadEvent&) {
                 auto* data = new SelectionComboBoxData;
                 data->device_context = slot;
                 data->device_index = i;
-                chooser->Append(slot.name, data);
+                // A name's line breaks would make the chooser's rows grow.
+                chooser->Append(RkStringHelper::MakeSingleLine(slot.name), data);
             }
         }
     }
@@ -234,8 +236,11 @@ wxBitmap CategoryIcon(int type) {
                     : wxNullBitmap;
 }
 
+// A tree row is one line: a line break in a device's name would make every row as tall,
+// for good.
 wxString CountLabel(const wxString& word, uint64_t count) {
-    return wxString::Format("%s (%llu)", word, static_cast<unsigned long long>(count));
+    return wxString::Format("%s (%llu)", RkStringHelper::MakeSingleLine(word),
+                            static_cast<unsigned long long>(count));
 }
 
 // The pop-up command of a node of `type`, or the empty text when it has none.
@@ -283,7 +288,7 @@ void LeftPane::ShowDevice(const SelectionComboBoxData& data) {
     tree->DeleteAllItems();
     const int device_image = DeviceInfoView::GetDeviceType(device.info);
     const wxTreeItemId root =
-        tree->AddRoot(device.name, device_image, device_image,
+        tree->AddRoot(RkStringHelper::MakeSingleLine(device.name), device_image, device_image,
                       new NavigationTreeCtrlData(0, kCatalogDevice, device.info));
 
     auto add = [&](const wxTreeItemId& parent, const wxString& label, uint64_t count, int type,

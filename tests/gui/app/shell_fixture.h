@@ -93,6 +93,8 @@ protected:
     }
 
     static void ResetState() {
+        // The saved rows outlive a test's frame; the next test must not see them.
+        AppData::public_list_view_copy_.Clear();
         wxMutexLocker lock(AppData::detecting_device_lock_);
         AppData::detecting_device = 0;
         AppData::live_detections_ = 0;

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "app/shell_fixture.h"
+#include "data/list_columns.h"
 #include "data/menu_item_data.h"
 #include "data/navigation_tree_ctrl_data.h"
 #include "data/picture_icon_view_data.h"
@@ -221,12 +222,12 @@ TEST_F(LeftPaneTest, EveryCategoryFillsTheContentListAsItsTypeSays) {
         SCOPED_TRACE(c.node);
         Choose(c.node);
         EXPECT_TRUE(app.right_pane_->RkIsShown(RightPanePublicView));
-        ASSERT_EQ(Column(list, 2), c.titles);
-        EXPECT_FALSE(list->GetToggleValue(0, 0));
-        EXPECT_TRUE(list->GetBitmapValue(0, 1).IsOk());
-        EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), c.first_time);
-        EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), c.first_size);
-        EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), c.first_genre);
+        ASSERT_EQ(Column(list, kContentTitle), c.titles);
+        EXPECT_FALSE(list->GetToggleValue(0, kCheckColumn));
+        EXPECT_TRUE(list->GetBitmapValue(0, kContentIcon).IsOk());
+        EXPECT_EQ(Utf8(list->GetTextValue(0, kContentTime)), c.first_time);
+        EXPECT_EQ(Utf8(list->GetTextValue(0, kContentSize)), c.first_size);
+        EXPECT_EQ(Utf8(list->GetTextValue(0, kContentGenre)), c.first_genre);
         auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(0));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->catalog_type, c.type);
@@ -238,7 +239,7 @@ TEST_F(LeftPaneTest, EveryCategoryFillsTheContentListAsItsTypeSays) {
         for (RkDataViewListCtrl* filter :
              {app.genres_filter_list_view_, app.artists_filter_list_view_,
               app.albums_filter_list_view_})
-            EXPECT_EQ(Utf8(filter->GetTextValue(0, 0)), "(All)");
+            EXPECT_EQ(Utf8(filter->GetTextValue(0, kFilterValueColumn)), "(All)");
     }
     // The last rows of playlists carry their own playlist's name.
     Choose("Playlists (2)");
@@ -250,11 +251,11 @@ TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
     ASSERT_TRUE(Start());
     TrovelApp& app = wxGetApp();
     Choose("Music (3)");
-    EXPECT_EQ(Column(app.genres_filter_list_view_, 0),
+    EXPECT_EQ(Column(app.genres_filter_list_view_, kFilterValueColumn),
               (std::vector<std::string>{"(All)", "Rock", "rock", "Pop"}));
-    EXPECT_EQ(Column(app.artists_filter_list_view_, 0),
+    EXPECT_EQ(Column(app.artists_filter_list_view_, kFilterValueColumn),
               (std::vector<std::string>{"(All)", "Ann", "Bob"}));
-    EXPECT_EQ(Column(app.albums_filter_list_view_, 0),
+    EXPECT_EQ(Column(app.albums_filter_list_view_, kFilterValueColumn),
               (std::vector<std::string>{"(All)", "First", "Second"}));
 
     RkDataViewListCtrl* list = app.public_list_view_;
@@ -266,17 +267,18 @@ TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
     };
     // "Rock" matches "rock" too: letter case does not count.
     choose_filter(app.genres_filter_list_view_, 1);
-    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Tom & Jerry", "Café Olé"}));
-    for (int row = 0; row < list->GetItemCount(); ++row) EXPECT_FALSE(list->GetToggleValue(row, 0));
+    EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"Tom & Jerry", "Café Olé"}));
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        EXPECT_FALSE(list->GetToggleValue(row, kCheckColumn));
     auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(1));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->catalog_type, 1);
     EXPECT_EQ(Utf8(record->path), "/iTunes_Control/Music/Café Olé.m4a");
 
     choose_filter(app.artists_filter_list_view_, 1);  // filters do not combine
-    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Tom & Jerry", "Third"}));
+    EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"Tom & Jerry", "Third"}));
     choose_filter(app.albums_filter_list_view_, 0);
-    EXPECT_EQ(Column(list, 2).size(), 3u);
+    EXPECT_EQ(Column(list, kContentTitle).size(), 3u);
 }
 
 TEST_F(LeftPaneTest, RefillingTheContentListNeverGrowsIt) {
@@ -295,9 +297,10 @@ TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
     ASSERT_TRUE(Start());
     TrovelApp& app = wxGetApp();
     RkDataViewListCtrl* camera = app.camera_roll_list_view_;
-    EXPECT_EQ(Column(camera, 2), (std::vector<std::string>{"IMG_0001", "IMG_0002", "IMG_0003"}));
-    EXPECT_EQ(Utf8(camera->GetTextValue(1, 3)), "2021-05-06 07:08:09");
-    EXPECT_EQ(Utf8(camera->GetTextValue(1, 4)), "1.95KB");
+    EXPECT_EQ(Column(camera, kPictureTitle),
+              (std::vector<std::string>{"IMG_0001", "IMG_0002", "IMG_0003"}));
+    EXPECT_EQ(Utf8(camera->GetTextValue(1, kPictureTime)), "2021-05-06 07:08:09");
+    EXPECT_EQ(Utf8(camera->GetTextValue(1, kPictureSize)), "1.95KB");
     auto* row_record = dynamic_cast<PictureListViewData*>(camera->GetRowData(2));
     ASSERT_NE(row_record, nullptr);
     EXPECT_EQ(row_record->size, 3000u);
@@ -384,17 +387,56 @@ TEST_F(LeftPaneTest, EmptyAndMalformedListsReadAsEmptyOrZero) {
                                         "  Playlists (1)", "     (0)"}));
     Choose("Music (900)");
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
-    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"", "Good"}));
-    EXPECT_EQ(Utf8(list->GetTextValue(0, 3)), "0:0:0");
-    EXPECT_EQ(Utf8(list->GetTextValue(0, 4)), "0KB");
+    EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"", "Good"}));
+    EXPECT_EQ(Utf8(list->GetTextValue(0, kContentTime)), "0:0:0");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, kContentSize)), "0KB");
     // Not UTF-8: the bad byte shows replaced.
-    EXPECT_EQ(Utf8(list->GetTextValue(0, 5)), "caf\xEF\xBF\xBD");
-    EXPECT_EQ(Column(wxGetApp().genres_filter_list_view_, 0),
+    EXPECT_EQ(Utf8(list->GetTextValue(0, kContentGenre)), "caf\xEF\xBF\xBD");
+    EXPECT_EQ(Column(wxGetApp().genres_filter_list_view_, kFilterValueColumn),
               (std::vector<std::string>{"(All)", "caf\xEF\xBF\xBD", "G"}));
     Choose("Movies (0)");
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(AppData::public_list_view_copy_.GetCount(), 0u);
     EXPECT_EQ(wxGetApp().albums_filter_list_view_->GetItemCount(), 1);
+}
+
+TEST_F(LeftPaneTest, LineBreaksAndControlCharactersShowAsBlanksInSingleLinePlaces) {
+    simdev::Device device = AddDevice("lines", "Two\nLines");
+    for (ListKind kind : simdev::AllListKinds()) device.RemoveList(kind);
+    // Only a binary list carries every control character.
+    device.WriteList(ListKind::Playlists,
+                     std::vector<Group>{{"Road\n\ntrip\t1",
+                                         std::nullopt,
+                                         {Track("Line\r\nbreak", "a\x01z\x7f", "U\u2028V", "")}}},
+                     simdev::Format::Binary);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ChooserEntries(), std::vector<std::string>{"Two Lines"});
+    EXPECT_EQ(TreeLabels(),
+              (std::vector<std::string>{"Two Lines", "  Playlists (1)", "    Road  trip 1 (1)"}));
+    Choose("Playlists (1)");
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    ASSERT_EQ(list->GetItemCount(), 1);
+    // What the list shows is one line; what it holds, and what export and search read,
+    // is the device's text.
+    auto shown = [](RkDataViewListCtrl* l, int column) {
+        wxVariant value;
+        l->GetStore()->GetValueByRow(value, 0, column);
+        return Utf8(value.GetString());
+    };
+    EXPECT_EQ(shown(list, kContentTitle), "Line  break");
+    EXPECT_EQ(shown(list, kContentGenre), "a z ");
+    EXPECT_EQ(shown(list, kContentArtist), "U V");
+    EXPECT_EQ(Utf8(list->GetTextValue(0, kContentTitle)), "Line\r\nbreak");
+    EXPECT_EQ(Utf8(AppData::public_list_view_copy_.Item(0).title), "Line\r\nbreak");
+    auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Utf8(record->group_name), "Road\n\ntrip\t1");
+    RkDataViewListCtrl* genres = wxGetApp().genres_filter_list_view_;
+    ASSERT_EQ(genres->GetItemCount(), 2);
+    EXPECT_EQ(Utf8(genres->GetTextValue(1, kFilterValueColumn)), "a\x01z\x7f");
+    wxVariant filter_value;
+    genres->GetStore()->GetValueByRow(filter_value, 1, kFilterValueColumn);
+    EXPECT_EQ(Utf8(filter_value.GetString()), "a z ");
 }
 
 TEST_F(LeftPaneTest, EveryMalformedDeviceCanBeBrowsed) {
@@ -421,7 +463,8 @@ TEST_F(LeftPaneTest, EveryMalformedDeviceCanBeBrowsed) {
         for (const wxTreeItemId& node : nodes) {
             Tree()->SelectItem(node);
             EXPECT_EQ(AppData::public_list_view_copy_.GetCount(),
-                      static_cast<size_t>(wxGetApp().public_list_view_->GetItemCount()));
+                      static_cast<size_t>(wxGetApp().public_list_view_->GetItemCount()))
+                << Utf8(Tree()->GetItemText(node));
         }
     }
 }

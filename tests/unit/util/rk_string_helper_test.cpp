@@ -133,6 +133,35 @@ TEST(RkStringHelper, MultiLinesText) {
     EXPECT_EQ(RkStringHelper::MakeMultiLinesText(long_text, 70).Freq('\r'), 2);
 }
 
+TEST(RkStringHelper, SingleLineTurnsEveryBreakAndControlCharacterIntoOneBlank) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Plain title", "Plain title"},
+        {"", ""},
+        {"a\nb", "a b"},
+        {"a\r\nb", "a  b"},  // one blank per character: the width of the text is kept
+        {"\n\n\n", "   "},
+        {"tab\there", "tab here"},
+        {"\x01\x1f\x7f", "   "},
+        {"C1 \xc2\x85 and \xc2\x9f", "C1   and  "},  // NEL, APC
+        {"line\xe2\x80\xa8para\xe2\x80\xa9"
+         "end",
+         "line para end"},  // U+2028, U+2029
+        // What looks like a break but is none stays.
+        {"Caf\xc3\xa9 \xe6\x97\xa5\xc2\xa0!", "Caf\xc3\xa9 \xe6\x97\xa5\xc2\xa0!"},
+        {"\xe2\x80\x8bzero width", "\xe2\x80\x8bzero width"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(RkStringHelper::MakeSingleLine(U(c.text))), c.shown) << c.text;
+    // 3,000 line breaks are one line of as many blanks.
+    const wxString tall = "A" + wxString('\n', 3000) + "Z";
+    const wxString shown = RkStringHelper::MakeSingleLine(tall);
+    EXPECT_EQ(shown.length(), tall.length());
+    EXPECT_EQ(shown, "A" + wxString(' ', 3000) + "Z");
+}
+
 TEST(RkStringHelper, MakeFileNameReplacesTheNineCharacters) {
     wxString title = "What? A/B: \"live\" <1|2> *\\";
     wxString& same = RkStringHelper::MakeFileName(title);
