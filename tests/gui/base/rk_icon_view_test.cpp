@@ -343,7 +343,7 @@ TEST_F(IconViewTest, ThumbnailsReplaceOneImageEachAndStayWithinTheirBudget) {
     EXPECT_FALSE(images.GetBitmap(1).IsOk());
 }
 
-TEST_F(IconViewTest, PaintsTheItemsInViewWithTheirImagesAndSelection) {
+TEST_F(IconViewTest, PaintsTheItemsInViewWithTheirImagesAndSelectionOnScreen) {
     Fill(1000);
     Resize(640, 400);
     RkIconImageList& images = *view_->GetImageList(wxIMAGE_LIST_NORMAL);
