@@ -1,5 +1,6 @@
-// Rows live in column-wise vectors; the view asks for the cells it paints, so
-// a fill costs one model reset however many rows it appends.
+// Rows live in plain vectors; the view asks for the cells it paints, so a fill costs one
+// model reset however many rows it appends, and a source-backed row costs a reference,
+// its check bytes and a record slot until it is shown.
 #include "window/base/rk_data_view_list_ctrl.h"
 
 #include <utility>
@@ -8,12 +9,16 @@
 
 using Kind = RkDataViewCell::Kind;
 
+// One column: the check bytes of every row (toggle columns), or the cells of the rows that
+// hold their values, indexed by their value slot.
 struct RkDataViewListModel::Column {
     Kind kind;
     std::vector<char> toggles;
     std::vector<wxBitmap> bitmaps;
     std::vector<wxString> texts;
     std::vector<wxDataViewIconText> icon_texts;
+
+    bool IsToggle() const { return kind == Kind::kToggle; }
 
     void PushDefault() {
         switch (kind) {
@@ -23,22 +28,6 @@ struct RkDataViewListModel::Column {
         case Kind::kIconText: icon_texts.emplace_back(); break;
         }
     }
-    void Reserve(size_t rows) {
-        switch (kind) {
-        case Kind::kToggle: toggles.reserve(rows); break;
-        case Kind::kBitmap: bitmaps.reserve(rows); break;
-        case Kind::kText: texts.reserve(rows); break;
-        case Kind::kIconText: icon_texts.reserve(rows); break;
-        }
-    }
-    void Erase(unsigned row) {
-        switch (kind) {
-        case Kind::kToggle: toggles.erase(toggles.begin() + row); break;
-        case Kind::kBitmap: bitmaps.erase(bitmaps.begin() + row); break;
-        case Kind::kText: texts.erase(texts.begin() + row); break;
-        case Kind::kIconText: icon_texts.erase(icon_texts.begin() + row); break;
-        }
-    }
     void Clear() {
         // swap, not clear(): a refill of a smaller list should give the memory back
         std::vector<char>().swap(toggles);
@@ -46,7 +35,8 @@ struct RkDataViewListModel::Column {
         std::vector<wxString>().swap(texts);
         std::vector<wxDataViewIconText>().swap(icon_texts);
     }
-    // Stores a cell given for this column; a cell of another kind leaves the default.
+    // Stores a cell given for this column in a new value slot (toggles: a new row); a cell
+    // of another kind leaves the default.
     void Push(const RkDataViewCell& cell) {
         if (cell.kind() != kind) {
             PushDefault();
@@ -56,30 +46,33 @@ struct RkDataViewListModel::Column {
         case Kind::kToggle: toggles.push_back(cell.toggle() ? 1 : 0); break;
         case Kind::kBitmap: bitmaps.push_back(cell.bitmap()); break;
         case Kind::kText:
+            // wxString (wx 3.2) has no move constructor: std::move would copy the text.
+            texts.emplace_back();
             if (cell.movable_text() != nullptr)
-                texts.push_back(std::move(*cell.movable_text()));
+                texts.back().swap(*cell.movable_text());
             else
-                texts.push_back(cell.text());
+                texts.back() = cell.text();
             break;
         case Kind::kIconText: icon_texts.push_back(cell.icon_text()); break;
         }
     }
-    void Set(unsigned row, const wxVariant& value) {
+    // Sets a toggle of `row`, or the cell in value slot `slot`, from a variant.
+    void Set(unsigned row, std::uint32_t slot, const wxVariant& value) {
         switch (kind) {
         case Kind::kToggle: toggles[row] = value.GetType() == "bool" && value.GetBool(); break;
         case Kind::kBitmap: {
             wxBitmap bitmap;
             if (value.GetType() == "wxBitmap") bitmap << value;
-            bitmaps[row] = bitmap;
+            bitmaps[slot] = bitmap;
             break;
         }
         case Kind::kText:
-            texts[row] = value.GetType() == "string" ? value.GetString() : wxString();
+            texts[slot] = value.GetType() == "string" ? value.GetString() : wxString();
             break;
         case Kind::kIconText: {
             wxDataViewIconText icon_text;
             if (value.GetType() == "wxDataViewIconText") icon_text << value;
-            icon_texts[row] = icon_text;
+            icon_texts[slot] = icon_text;
             break;
         }
         }
@@ -94,8 +87,22 @@ RkDataViewListModel::~RkDataViewListModel() = default;
 
 void RkDataViewListModel::AddColumn(int kind) {
     Column column{static_cast<Kind>(kind), {}, {}, {}, {}};
-    for (size_t i = 0; i < data_.size(); ++i) column.PushDefault();
+    const size_t count = column.IsToggle() ? rows_.size() : value_slots_;
+    for (size_t i = 0; i < count; ++i) column.PushDefault();
     columns_.push_back(std::move(column));
+}
+
+void RkDataViewListModel::Appended() {
+    if (batch_depth_ > 0)
+        batch_dirty_ = true;
+    else
+        RowAppended();
+}
+
+std::uint32_t RkDataViewListModel::NewValueSlot() {
+    for (Column& column : columns_)
+        if (!column.IsToggle()) column.PushDefault();
+    return value_slots_++;
 }
 
 void RkDataViewListModel::AppendRow(std::initializer_list<RkDataViewCell> cells,
@@ -107,28 +114,54 @@ void RkDataViewListModel::AppendRow(std::initializer_list<RkDataViewCell> cells,
         else
             column.PushDefault();
     }
+    rows_.push_back(Row{nullptr, value_slots_++, 0});
     data_.emplace_back(data);
-    if (batch_depth_ > 0)
-        batch_dirty_ = true;
-    else
-        RowAppended();
+    Appended();
 }
 
 void RkDataViewListModel::AppendVariants(const wxVector<wxVariant>& values, wxClientData* data) {
-    const size_t row = data_.size();
-    for (Column& column : columns_) column.PushDefault();
+    const auto row = static_cast<unsigned>(rows_.size());
+    for (Column& column : columns_)
+        if (column.IsToggle()) column.PushDefault();
+    const std::uint32_t slot = NewValueSlot();
+    rows_.push_back(Row{nullptr, slot, 0});
     data_.emplace_back(data);
     for (size_t col = 0; col < columns_.size() && col < values.size(); ++col)
-        columns_[col].Set(static_cast<unsigned>(row), values[col]);
-    if (batch_depth_ > 0)
-        batch_dirty_ = true;
-    else
-        RowAppended();
+        columns_[col].Set(row, slot, values[col]);
+    Appended();
+}
+
+std::uint32_t RkDataViewListModel::ProviderIndex(
+    const std::shared_ptr<const RkDataViewCellProvider>& provider) {
+    // A fill appends its rows with one provider: looking at the last one is enough.
+    if (providers_.empty() || providers_.back() != provider) providers_.push_back(provider);
+    return static_cast<std::uint32_t>(providers_.size());
+}
+
+void RkDataViewListModel::AppendSourceRow(
+    const std::shared_ptr<const RkDataViewCellProvider>& provider, const RkDataViewRowRef& ref,
+    bool checked) {
+    if (!provider) {
+        AppendRow({}, nullptr);
+        return;
+    }
+    bool first_toggle = true;
+    for (Column& column : columns_) {
+        if (!column.IsToggle()) continue;
+        column.toggles.push_back(first_toggle && checked ? 1 : 0);
+        first_toggle = false;
+    }
+    rows_.push_back(Row{ref.item, ref.aux, ProviderIndex(provider)});
+    data_.emplace_back();
+    Appended();
 }
 
 void RkDataViewListModel::DeleteRow(unsigned row) {
-    if (row >= data_.size()) return;
-    for (Column& column : columns_) column.Erase(row);
+    if (row >= rows_.size()) return;
+    // A row's value slot stays unused until the list is cleared.
+    for (Column& column : columns_)
+        if (column.IsToggle()) column.toggles.erase(column.toggles.begin() + row);
+    rows_.erase(rows_.begin() + row);
     data_.erase(data_.begin() + row);
     if (batch_depth_ > 0)
         batch_dirty_ = true;
@@ -138,15 +171,34 @@ void RkDataViewListModel::DeleteRow(unsigned row) {
 
 void RkDataViewListModel::Clear() {
     for (Column& column : columns_) column.Clear();
+    std::vector<Row>().swap(rows_);
     std::vector<std::unique_ptr<wxClientData>>().swap(data_);
+    providers_.clear();
+    value_slots_ = 0;
     if (batch_depth_ > 0)
         batch_dirty_ = true;
     else
         Reset(0);
 }
 
-void RkDataViewListModel::Reserve(size_t rows) {
-    for (Column& column : columns_) column.Reserve(rows);
+void RkDataViewListModel::Reserve(size_t rows, bool values) {
+    const size_t slots = value_slots_ + (rows > rows_.size() ? rows - rows_.size() : 0);
+    for (Column& column : columns_) {
+        switch (column.kind) {
+        case Kind::kToggle: column.toggles.reserve(rows); break;
+        // A vector of wxString that grows copies every text (no move constructor in wx 3.2).
+        case Kind::kBitmap:
+            if (values) column.bitmaps.reserve(slots);
+            break;
+        case Kind::kText:
+            if (values) column.texts.reserve(slots);
+            break;
+        case Kind::kIconText:
+            if (values) column.icon_texts.reserve(slots);
+            break;
+        }
+    }
+    rows_.reserve(rows);
     data_.reserve(rows);
 }
 
@@ -159,41 +211,88 @@ void RkDataViewListModel::EndBatch() {
 }
 
 bool RkDataViewListModel::Valid(unsigned row, unsigned col) const {
-    return row < data_.size() && col < columns_.size();
+    return row < rows_.size() && col < columns_.size();
+}
+
+void RkDataViewListModel::Materialize(unsigned row) {
+    Row& r = rows_[row];
+    if (r.provider == 0) return;
+    const RkDataViewCellProvider& provider = *providers_[r.provider - 1];
+    const RkDataViewRowRef ref{r.item, r.aux};
+    // The record must outlive the reference it would be made from.
+    if (!data_[row]) data_[row].reset(provider.MakeRowData(ref));
+    const std::uint32_t slot = NewValueSlot();
+    for (unsigned col = 0; col < columns_.size(); ++col) {
+        Column& column = columns_[col];
+        switch (column.kind) {
+        case Kind::kToggle: break;
+        case Kind::kBitmap: column.bitmaps[slot] = provider.GetBitmap(ref, col); break;
+        case Kind::kText: column.texts[slot] = provider.GetText(ref, col); break;
+        case Kind::kIconText:
+            column.icon_texts[slot] = wxDataViewIconText(provider.GetText(ref, col));
+            break;
+        }
+    }
+    r = Row{nullptr, slot, 0};
 }
 
 bool RkDataViewListModel::GetToggle(unsigned row, unsigned col) const {
-    return Valid(row, col) && columns_[col].kind == Kind::kToggle && columns_[col].toggles[row];
+    return Valid(row, col) && columns_[col].IsToggle() && columns_[col].toggles[row];
 }
 
 wxString RkDataViewListModel::GetText(unsigned row, unsigned col) const {
     if (!Valid(row, col)) return wxString();
     const Column& column = columns_[col];
-    if (column.kind == Kind::kText) return column.texts[row];
-    if (column.kind == Kind::kIconText) return column.icon_texts[row].GetText();
-    return wxString();
+    if (column.kind != Kind::kText && column.kind != Kind::kIconText) return wxString();
+    const Row& r = rows_[row];
+    if (r.provider != 0) return providers_[r.provider - 1]->GetText({r.item, r.aux}, col);
+    if (column.kind == Kind::kText) return column.texts[r.aux];
+    return column.icon_texts[r.aux].GetText();
 }
 
 const wxString& RkDataViewListModel::GetTextRef(unsigned row, unsigned col) const {
     static const wxString empty;
-    if (!Valid(row, col) || columns_[col].kind != Kind::kText) return empty;
-    return columns_[col].texts[row];
+    if (!Valid(row, col) || columns_[col].kind != Kind::kText || rows_[row].provider != 0)
+        return empty;
+    return columns_[col].texts[rows_[row].aux];
 }
 
 wxBitmap RkDataViewListModel::GetBitmap(unsigned row, unsigned col) const {
     if (!Valid(row, col) || columns_[col].kind != Kind::kBitmap) return wxBitmap();
-    return columns_[col].bitmaps[row];
+    const Row& r = rows_[row];
+    if (r.provider != 0) return providers_[r.provider - 1]->GetBitmap({r.item, r.aux}, col);
+    return columns_[col].bitmaps[r.aux];
 }
 
 wxClientData* RkDataViewListModel::GetData(unsigned row) const {
-    return row < data_.size() ? data_[row].get() : nullptr;
+    if (row >= rows_.size()) return nullptr;
+    const Row& r = rows_[row];
+    if (!data_[row] && r.provider != 0)
+        data_[row].reset(providers_[r.provider - 1]->MakeRowData({r.item, r.aux}));
+    return data_[row].get();
 }
 
 void RkDataViewListModel::SetData(unsigned row, wxClientData* data) {
-    if (row < data_.size())
+    if (row < rows_.size())
         data_[row].reset(data);
     else
         delete data;
+}
+
+const RkDataViewCellProvider* RkDataViewListModel::GetProvider(unsigned row) const {
+    if (row >= rows_.size() || rows_[row].provider == 0) return nullptr;
+    return providers_[rows_[row].provider - 1].get();
+}
+
+std::shared_ptr<const RkDataViewCellProvider> RkDataViewListModel::GetProviderShared(
+    unsigned row) const {
+    if (row >= rows_.size() || rows_[row].provider == 0) return nullptr;
+    return providers_[rows_[row].provider - 1];
+}
+
+RkDataViewRowRef RkDataViewListModel::GetRef(unsigned row) const {
+    if (row >= rows_.size() || rows_[row].provider == 0) return {};
+    return {rows_[row].item, rows_[row].aux};
 }
 
 void RkDataViewListModel::NotifyValueChanged(unsigned row, unsigned col) {
@@ -224,11 +323,28 @@ void RkDataViewListModel::GetCellValue(wxVariant& variant, unsigned row, unsigne
         return;
     }
     const Column& column = columns_[col];
+    const Row& r = rows_[row];
+    if (column.IsToggle()) {
+        variant = static_cast<bool>(column.toggles[row]);
+        return;
+    }
+    if (r.provider != 0) {
+        const RkDataViewCellProvider& provider = *providers_[r.provider - 1];
+        switch (column.kind) {
+        case Kind::kToggle: break;
+        case Kind::kBitmap: variant << provider.GetBitmap({r.item, r.aux}, col); break;
+        case Kind::kText: variant = provider.GetText({r.item, r.aux}, col); break;
+        case Kind::kIconText:
+            variant << wxDataViewIconText(provider.GetText({r.item, r.aux}, col));
+            break;
+        }
+        return;
+    }
     switch (column.kind) {
-    case Kind::kToggle: variant = static_cast<bool>(column.toggles[row]); break;
-    case Kind::kBitmap: variant << column.bitmaps[row]; break;
-    case Kind::kText: variant = column.texts[row]; break;
-    case Kind::kIconText: variant << column.icon_texts[row]; break;
+    case Kind::kToggle: break;
+    case Kind::kBitmap: variant << column.bitmaps[r.aux]; break;
+    case Kind::kText: variant = column.texts[r.aux]; break;
+    case Kind::kIconText: variant << column.icon_texts[r.aux]; break;
     }
 }
 
@@ -249,7 +365,8 @@ void RkDataViewListModel::GetValueByRow(wxVariant& variant, unsigned int row,
 bool RkDataViewListModel::SetValueByRow(const wxVariant& variant, unsigned int row,
                                         unsigned int col) {
     if (!Valid(row, col)) return false;
-    columns_[col].Set(row, variant);
+    if (!columns_[col].IsToggle()) Materialize(row);
+    columns_[col].Set(row, rows_[row].aux, variant);
     return true;
 }
 
@@ -354,6 +471,12 @@ void RkDataViewListCtrl::AppendRow(std::initializer_list<RkDataViewCell> cells,
     model_->AppendRow(cells, data);
 }
 
+void RkDataViewListCtrl::AppendSourceRow(
+    const std::shared_ptr<const RkDataViewCellProvider>& provider, const RkDataViewRowRef& ref,
+    bool checked) {
+    model_->AppendSourceRow(provider, ref, checked);
+}
+
 void RkDataViewListCtrl::DeleteItem(unsigned row) {
     settled_selection_.clear();  // the rows after it move up
     model_->DeleteRow(row);
@@ -368,8 +491,8 @@ int RkDataViewListCtrl::GetItemCount() const {
     return static_cast<int>(model_->RowCount());
 }
 
-void RkDataViewListCtrl::Reserve(size_t rows) {
-    model_->Reserve(rows);
+void RkDataViewListCtrl::Reserve(size_t rows, bool values) {
+    model_->Reserve(rows, values);
 }
 
 void RkDataViewListCtrl::BeginBatch() {
@@ -430,4 +553,17 @@ wxClientData* RkDataViewListCtrl::GetItemData(const wxDataViewItem& item) const 
 
 void RkDataViewListCtrl::SetRowData(unsigned row, wxClientData* data) {
     model_->SetData(row, data);
+}
+
+const RkDataViewCellProvider* RkDataViewListCtrl::GetRowProvider(unsigned row) const {
+    return model_->GetProvider(row);
+}
+
+std::shared_ptr<const RkDataViewCellProvider> RkDataViewListCtrl::GetRowProviderShared(
+    unsigned row) const {
+    return model_->GetProviderShared(row);
+}
+
+RkDataViewRowRef RkDataViewListCtrl::GetRowRef(unsigned row) const {
+    return model_->GetRef(row);
 }

@@ -1,13 +1,17 @@
-// A data-view list whose rows (cells and record) live in plain vectors behind a
-// virtual list model, so that filling tens of thousands of rows stays linear.
+// A data-view list whose rows live in plain vectors behind a virtual list model, so that
+// filling tens of thousands of rows stays linear. A row either holds its cells or refers
+// to a source whose provider makes them when the view paints them.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include <wx/clntdata.h>
 #include <wx/dataview.h>
+
+#include "window/base/rk_data_view_cell_provider.h"
 
 class RkDataViewListModel;
 
@@ -44,7 +48,8 @@ private:
 };
 
 /// The program's list control: the members of wxDataViewListCtrl that the windows use,
-/// over a model that owns every row's cells and record, plus batched appends.
+/// over a model that owns every row's cells or source reference, check state and record,
+/// plus batched appends.
 class RkDataViewListCtrl : public wxDataViewCtrl {
 public:
     RkDataViewListCtrl();
@@ -84,14 +89,19 @@ public:
     void AppendItem(const wxVector<wxVariant>& values, wxClientData* data = nullptr);
     /// The same without variants: one cell per column, in column order.
     void AppendRow(std::initializer_list<RkDataViewCell> cells, wxClientData* data = nullptr);
+    /// Appends a row that refers to `ref`: `provider` makes its cells when they are shown and
+    /// its record when it is first asked for. The first toggle column starts as `checked`.
+    void AppendSourceRow(const std::shared_ptr<const RkDataViewCellProvider>& provider,
+                         const RkDataViewRowRef& ref, bool checked = false);
     /// Deletes one row and its record.
     void DeleteItem(unsigned row);
     /// Deletes every row and every record.
     void DeleteAllItems();
     /// Number of rows.
     int GetItemCount() const;
-    /// Makes room for `rows` rows in all, so that a large fill allocates once.
-    void Reserve(size_t rows);
+    /// Makes room for `rows` rows in all, so that a large fill allocates once; `values`:
+    /// the new rows hold their own cells (false: they are source-backed).
+    void Reserve(size_t rows, bool values = true);
 
     /// While a batch is open, appends and deletions are shown by one model reset at its end.
     void BeginBatch();
@@ -119,7 +129,8 @@ public:
     wxString GetTextValue(unsigned row, unsigned col) const;
     /// Sets a toggle cell and tells the view.
     void SetToggleValue(bool value, unsigned row, unsigned col);
-    /// A text cell by reference, valid until the list changes; the empty text out of range.
+    /// A text cell of a row that holds its values, by reference, valid until the list
+    /// changes; the empty text out of range and for a source-backed row.
     const wxString& GetTextRef(unsigned row, unsigned col) const;
     /// A toggle cell's value; false out of range.
     bool GetToggleValue(unsigned row, unsigned col) const;
@@ -144,6 +155,13 @@ public:
     /// Replaces the record of a row, deleting the old one.
     void SetRowData(unsigned row, wxClientData* data);
 
+    /// The provider of a source-backed row; null for a row that holds its values.
+    const RkDataViewCellProvider* GetRowProvider(unsigned row) const;
+    /// The shared provider of a source-backed row, to keep it beyond the row; null otherwise.
+    std::shared_ptr<const RkDataViewCellProvider> GetRowProviderShared(unsigned row) const;
+    /// What a source-backed row refers to; an empty reference for any other row.
+    RkDataViewRowRef GetRowRef(unsigned row) const;
+
     /// The model behind the list.
     RkDataViewListModel* GetStore() const { return model_; }
 
@@ -167,7 +185,9 @@ private:
     wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(RkDataViewListCtrl);
 };
 
-/// The model of RkDataViewListCtrl: column-wise cell vectors and one owned record per row.
+/// The model of RkDataViewListCtrl. Per row: its source reference (or the slot of its own
+/// cells in the column vectors), one byte per toggle column and its record, made on demand
+/// for source-backed rows.
 class RkDataViewListModel : public wxDataViewVirtualListModel {
 public:
     RkDataViewListModel();
@@ -179,14 +199,17 @@ public:
     void AppendRow(std::initializer_list<RkDataViewCell> cells, wxClientData* data);
     /// Appends a row from variants.
     void AppendVariants(const wxVector<wxVariant>& values, wxClientData* data);
+    /// Appends a source-backed row.
+    void AppendSourceRow(const std::shared_ptr<const RkDataViewCellProvider>& provider,
+                         const RkDataViewRowRef& ref, bool checked);
     /// Deletes one row.
     void DeleteRow(unsigned row);
     /// Deletes every row.
     void Clear();
-    /// Makes room for `rows` rows.
-    void Reserve(size_t rows);
+    /// Makes room for `rows` rows, with value slots for the new ones when `values`.
+    void Reserve(size_t rows, bool values);
     /// Number of rows held (also while a batch is open).
-    unsigned RowCount() const { return static_cast<unsigned>(data_.size()); }
+    unsigned RowCount() const { return static_cast<unsigned>(rows_.size()); }
 
     void BeginBatch() { ++batch_depth_; }
     void EndBatch();
@@ -199,6 +222,9 @@ public:
     wxBitmap GetBitmap(unsigned row, unsigned col) const;
     wxClientData* GetData(unsigned row) const;
     void SetData(unsigned row, wxClientData* data);
+    const RkDataViewCellProvider* GetProvider(unsigned row) const;
+    std::shared_ptr<const RkDataViewCellProvider> GetProviderShared(unsigned row) const;
+    RkDataViewRowRef GetRef(unsigned row) const;
     /// Tells the view that a cell changed, unless a batch is open.
     void NotifyValueChanged(unsigned row, unsigned col);
 
@@ -209,10 +235,27 @@ public:
 
 private:
     struct Column;
+    // A row's source (provider > 0: providers_[provider - 1]) or, for provider 0, the slot
+    // of its cells in the columns' value vectors (kept in aux).
+    struct Row {
+        const void* item;
+        std::uint32_t aux;
+        std::uint32_t provider;
+    };
+
     bool Valid(unsigned row, unsigned col) const;
+    void Appended();
+    std::uint32_t NewValueSlot();
+    std::uint32_t ProviderIndex(const std::shared_ptr<const RkDataViewCellProvider>& provider);
+    // Gives a source-backed row cells of its own, so that one of them can be set.
+    void Materialize(unsigned row);
 
     std::vector<Column> columns_;
-    std::vector<std::unique_ptr<wxClientData>> data_;
+    std::vector<Row> rows_;
+    std::vector<std::shared_ptr<const RkDataViewCellProvider>> providers_;
+    // Records of source-backed rows are made when first asked for.
+    mutable std::vector<std::unique_ptr<wxClientData>> data_;
+    std::uint32_t value_slots_ = 0;
     int batch_depth_ = 0;
     bool batch_dirty_ = false;
 };

@@ -1,4 +1,9 @@
-// The list control over its own model: cells, records, batches and notifications.
+// The list control over its own model: cells, records, batches and notifications, for rows
+// that hold their values and rows whose provider makes them when they are shown.
+#include <memory>
+#include <set>
+#include <vector>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -27,10 +32,11 @@ protected:
         g_live_records = 0;
         list_ = new RkDataViewListCtrl(Parent(), 304, wxDefaultPosition, wxSize(600, 400),
                                        wxDV_ROW_LINES | wxDV_MULTIPLE);
-        list_->AppendToggleColumn("");
-        list_->AppendBitmapColumn("Type");
-        list_->AppendTextColumn("Title");
-        list_->AppendIconTextColumn("Album");
+        // Fixed widths, as the program's lists have: GTK then measures no rows.
+        list_->AppendToggleColumn("", wxDATAVIEW_CELL_ACTIVATABLE, 40);
+        list_->AppendBitmapColumn("Type", wxDATAVIEW_CELL_INERT, 50);
+        list_->AppendTextColumn("Title", wxDATAVIEW_CELL_INERT, 150);
+        list_->AppendIconTextColumn("Album", wxDATAVIEW_CELL_INERT, 150);
     }
 
     void AppendRows(int n) {
@@ -42,6 +48,45 @@ protected:
     }
 
     RkDataViewListCtrl* list_ = nullptr;
+};
+
+// Makes "title N" / "album N" for the item whose number is N and remembers what it was
+// asked for.
+class CountingProvider : public RkDataViewCellProvider {
+public:
+    wxString GetText(const RkDataViewRowRef& ref, unsigned col) const override {
+        const int n = Number(ref);
+        asked_rows.insert(n);
+        return wxString::Format(col == 2 ? "title %d" : "album %d", n);
+    }
+    wxBitmap GetBitmap(const RkDataViewRowRef&, unsigned) const override { return icon; }
+    wxClientData* MakeRowData(const RkDataViewRowRef& ref) const override {
+        ++records_made;
+        return new CountedRecord(Number(ref) * 10 + static_cast<int>(ref.aux));
+    }
+
+    static int Number(const RkDataViewRowRef& ref) { return *static_cast<const int*>(ref.item); }
+
+    wxBitmap icon{16, 16};
+    mutable std::set<int> asked_rows;
+    mutable int records_made = 0;
+};
+
+class SourceRowsTest : public ListTest {
+protected:
+    // Appends rows for items first..first+n-1, with aux 1.
+    void AppendSourceRows(int first, int n) {
+        RkDataViewListCtrl::Batch batch(list_);
+        list_->Reserve(list_->GetItemCount() + n, false);
+        for (int i = first; i < first + n; ++i) list_->AppendSourceRow(provider_, {&items_[i], 1});
+    }
+
+    std::vector<int> items_ = [] {
+        std::vector<int> items(20000);
+        for (int i = 0; i < 20000; ++i) items[i] = i;
+        return items;
+    }();
+    std::shared_ptr<CountingProvider> provider_ = std::make_shared<CountingProvider>();
 };
 
 TEST_F(ListTest, RowsKeepTheirCellsAndRecords) {
@@ -160,6 +205,98 @@ TEST_F(ListTest, ProgramChangesOfACheckBoxRaiseValueChanged) {
     list_->SetToggleValue(true, 2, 0);
     EXPECT_TRUE(WaitFor([&] { return changes == 1; }));
     EXPECT_EQ(last_column, 0);
+}
+
+TEST_F(SourceRowsTest, CellsAndRecordsAreMadeOnlyWhenAskedFor) {
+    AppendSourceRows(0, 20000);
+    ASSERT_EQ(list_->GetItemCount(), 20000);
+    EXPECT_TRUE(provider_->asked_rows.empty());
+    EXPECT_EQ(provider_->records_made, 0);
+
+    EXPECT_EQ(list_->GetTextValue(7, 2), "title 7");
+    EXPECT_EQ(list_->GetTextValue(7, 3), "album 7");  // icon-text columns read as their text
+    EXPECT_TRUE(list_->GetBitmapValue(7, 1).IsOk());
+    EXPECT_FALSE(list_->GetToggleValue(7, 0));
+    EXPECT_EQ(list_->GetRowProvider(7), provider_.get());
+    EXPECT_EQ(list_->GetRowRef(7).item, &items_[7]);
+    EXPECT_EQ(list_->GetRowRef(7).aux, 1u);
+
+    // The record is made once, on first demand, and owned by the row.
+    auto* record = static_cast<CountedRecord*>(list_->GetRowData(7));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->value, 71);
+    EXPECT_EQ(list_->GetItemData(list_->RowToItem(7)), record);
+    EXPECT_EQ(provider_->records_made, 1);
+    EXPECT_EQ(g_live_records, 1);
+    list_->SetRowData(7, new CountedRecord(-1));
+    EXPECT_EQ(static_cast<CountedRecord*>(list_->GetRowData(7))->value, -1);
+    EXPECT_EQ(provider_->records_made, 1);
+    list_->DeleteItem(7);
+    EXPECT_EQ(g_live_records, 0);
+    EXPECT_EQ(list_->GetTextValue(7, 2), "title 8");
+}
+
+// Painting asks only for the rows on screen, however long the list.
+TEST_F(SourceRowsTest, PaintingAsksForTheVisibleRowsOnly) {
+    Parent()->Show();
+    AppendSourceRows(0, 20000);
+    list_->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return provider_->asked_rows.count(0) > 0; }));
+    trovel::test::Pump(std::chrono::milliseconds(100));
+    EXPECT_LT(provider_->asked_rows.size(), 100u);
+    EXPECT_EQ(provider_->asked_rows.count(19999), 0u);
+
+    // GTK's first scroll of a fresh view may stop short of the row: ask until it is there.
+    EXPECT_TRUE(WaitFor([&] {
+        list_->EnsureVisible(list_->RowToItem(19999));
+        return provider_->asked_rows.count(19999) > 0;
+    }));
+    EXPECT_LT(provider_->asked_rows.size(), 2000u);
+}
+
+TEST_F(SourceRowsTest, ChecksAndSetCellsBelongToTheRow) {
+    {
+        RkDataViewListCtrl::Batch batch(list_);
+        list_->AppendSourceRow(provider_, {&items_[0], 2}, true);
+        list_->AppendSourceRow(provider_, {&items_[1], 2});
+        AppendRows(1);  // a row that holds its values, between source-backed ones
+        list_->AppendSourceRow(provider_, {&items_[3], 2});
+    }
+    EXPECT_TRUE(list_->GetToggleValue(0, 0));
+    EXPECT_FALSE(list_->GetToggleValue(1, 0));
+    list_->SetToggleValue(true, 1, 0);
+    list_->SetToggleValue(false, 0, 0);
+    EXPECT_FALSE(list_->GetToggleValue(0, 0));
+    EXPECT_TRUE(list_->GetToggleValue(1, 0));
+    EXPECT_EQ(list_->GetRowProvider(1), provider_.get());  // a check leaves the source alone
+    EXPECT_EQ(list_->GetRowProvider(2), nullptr);
+    EXPECT_EQ(list_->GetTextValue(2, 2), "row 0");
+    EXPECT_EQ(list_->GetRowRef(2).item, nullptr);
+
+    // Setting a cell gives the row cells of its own; its record is the one its source made.
+    list_->SetTextValue("renamed", 1, 2);
+    EXPECT_EQ(list_->GetTextValue(1, 2), "renamed");
+    EXPECT_EQ(list_->GetTextValue(1, 3), "album 1");
+    EXPECT_TRUE(list_->GetBitmapValue(1, 1).IsOk());
+    EXPECT_TRUE(list_->GetToggleValue(1, 0));
+    EXPECT_EQ(list_->GetRowProvider(1), nullptr);
+    ASSERT_NE(list_->GetRowData(1), nullptr);
+    EXPECT_EQ(static_cast<CountedRecord*>(list_->GetRowData(1))->value, 12);
+    EXPECT_EQ(list_->GetTextValue(3, 2), "title 3");
+}
+
+// The list keeps its providers exactly as long as rows refer to them.
+TEST_F(SourceRowsTest, ClearingLetsGoOfTheProviders) {
+    std::weak_ptr<CountingProvider> watched = provider_;
+    AppendSourceRows(0, 3);
+    AppendSourceRows(3, 3);
+    const std::shared_ptr<const RkDataViewCellProvider> kept = list_->GetRowProviderShared(4);
+    EXPECT_EQ(kept.get(), provider_.get());
+    provider_.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(list_->GetTextValue(5, 2), "title 5");
+    list_->DeleteAllItems();
+    EXPECT_EQ(kept.use_count(), 1);
 }
 
 }  // namespace
