@@ -4,10 +4,22 @@
 #include <glib.h>
 #include <wx/debug.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// A byte count in one unit with two decimals. std::to_chars gives what "%.2f" gives in
+// the C locale (exact rounding, ties to even) without a locale lookup per call, which
+// made large lists slow.
+wxString CapacityText(double value, const char* unit) {
+    char text[40];  // at most "17179869184.00GB"
+    char* end = std::to_chars(text, text + sizeof text - 2, value, std::chars_format::fixed, 2).ptr;
+    *end++ = unit[0];
+    *end++ = unit[1];
+    return wxString::FromAscii(text, static_cast<size_t>(end - text));
+}
 
 // Room kept for " (n)" that a renamed copy adds before the extension.
 constexpr size_t kRenameReserveBytes = 12;  // " (" + up to 9 digits + ")"
@@ -81,18 +93,25 @@ bool BreaksSingleLine(wxUniChar c) {
 }  // namespace
 
 wxString RkStringHelper::GetCapacityFromBytes(uint64_t bytes) {
-    // FromCDouble keeps "." as the decimal point whatever the user's locale says.
-    if (bytes >= 1073741824ull) return wxString::FromCDouble(bytes / 1073741824.0, 2) + "GB";
-    if (bytes >= 1048576ull) return wxString::FromCDouble(bytes / 1048576.0, 2) + "MB";
-    if (bytes >= 1) return wxString::FromCDouble(bytes / 1024.0, 2) + "KB";
-    return wxString::Format("%dKB", 0);
+    // "." is the decimal point whatever the user's locale says.
+    if (bytes >= 1073741824ull) return CapacityText(bytes / 1073741824.0, "GB");
+    if (bytes >= 1048576ull) return CapacityText(bytes / 1048576.0, "MB");
+    if (bytes >= 1) return CapacityText(bytes / 1024.0, "KB");
+    return wxString::FromAscii("0KB");
 }
 
 wxString RkStringHelper::GetTimeFromMilliseconds(uint64_t ms) {
     const uint32_t hours = static_cast<uint32_t>(ms / 3600000);
     const uint32_t minutes = static_cast<uint32_t>((ms / 1000 % 3600) / 60);
     const uint32_t seconds = static_cast<uint32_t>(ms / 1000 % 60);
-    return wxString::Format("%u:%u:%u", hours, minutes, seconds);
+    // "%u:%u:%u", without a locale lookup per call.
+    char text[32];
+    char* end = std::to_chars(text, text + 10, hours).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, end + 10, minutes).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, end + 10, seconds).ptr;
+    return wxString::FromAscii(text, static_cast<size_t>(end - text));
 }
 
 bool RkStringHelper::IsAscii(const char* utf8) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "util/rk_string_helper.h"
 #include "util/string_util.h"
@@ -38,9 +39,44 @@ TEST(RkStringHelper, CapacityFromBytes) {
         {1073741824, "1.00GB"},
         {16ull << 30, "16.00GB"},
         {UINT64_MAX, "17179869184.00GB"},
+        // Exact halves round to even, as printf does.
+        {128, "0.12KB"},
+        {384, "0.38KB"},
+        {640, "0.62KB"},
+        {5242880 + 5242, "5.00MB"},
+        {1048576 + 5243, "1.01MB"},
+        {1023ull << 30 | (1ull << 29), "1023.50GB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8(RkStringHelper::GetCapacityFromBytes(c.bytes)), c.text) << c.bytes;
+}
+
+// The texts must stay those of the toolkit's C-locale formatting for every value: every
+// boundary and its neighbours, every exact quarter and a wide sweep of each unit.
+TEST(RkStringHelper, CapacityFromBytesMatchesCLocaleFormatting) {
+    auto reference = [](uint64_t bytes) {
+        if (bytes >= 1073741824ull) return wxString::FromCDouble(bytes / 1073741824.0, 2) + "GB";
+        if (bytes >= 1048576ull) return wxString::FromCDouble(bytes / 1048576.0, 2) + "MB";
+        if (bytes >= 1) return wxString::FromCDouble(bytes / 1024.0, 2) + "KB";
+        return wxString::Format("%dKB", 0);
+    };
+    std::vector<uint64_t> values;
+    for (int shift = 0; shift < 64; ++shift)
+        for (int64_t d = -3; d <= 3; ++d) values.push_back((1ull << shift) + d);
+    for (uint64_t unit : {1ull << 10, 1ull << 20, 1ull << 30})
+        for (uint64_t k = 0; k < 4096; ++k) values.push_back(k * unit / 400);  // quarters
+    uint64_t x = 0x9e3779b97f4a7c15ull;  // a fixed sweep over all magnitudes
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        values.push_back(x >> (i % 64));
+    }
+    values.push_back(UINT64_MAX);
+    int mismatches = 0;
+    for (uint64_t v : values)
+        if (RkStringHelper::GetCapacityFromBytes(v) != reference(v) && ++mismatches < 10)
+            ADD_FAILURE() << v << ": " << Utf8(RkStringHelper::GetCapacityFromBytes(v))
+                          << " != " << Utf8(reference(v));
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(RkStringHelper, TimeFromMilliseconds) {
@@ -53,6 +89,12 @@ TEST(RkStringHelper, TimeFromMilliseconds) {
         {60000, "0:1:0"},
         {(3600 + 120 + 3) * 1000ull + 999, "1:2:3"},
         {(25 * 3600 + 60 + 1) * 1000ull, "25:1:1"},
+        {3599999, "0:59:59"},
+        {3600000, "1:0:0"},
+        // Hours are kept in 32 bits, as "%u" printed them.
+        {4294967295ull * 3600000, "4294967295:0:0"},
+        {4294967296ull * 3600000 + 61000, "0:1:1"},
+        {UINT64_MAX, "199591902:25:51"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8(RkStringHelper::GetTimeFromMilliseconds(c.ms)), c.text) << c.ms;
