@@ -1,10 +1,15 @@
 // Times the choice of a music category until the window is painted: content
 // list fill, saved row copy and the three filter lists.
-//   list_fill_bench --list music.plist --mode ours|floor|stock [--repeat N]
-// ours:  the program's list class and fill functions;
-// floor: bare wxDataViewCtrls over minimal virtual list models doing the same work;
-// stock: wxDataViewListCtrl rows appended one by one (values from a hash set as in ours).
-// Prints one line per repeat, the median in milliseconds and the peak resident memory.
+//   list_fill_bench --list music.plist --mode ours|floor|precomputed|stock [--repeat N]
+// ours:        the program's list class and fill functions;
+// floor:       bare wxDataViewCtrls over minimal virtual list models doing the same work
+//              (every text built, a full row copy, the filter values);
+// precomputed: the same controls painting texts made before the clock starts: what the
+//              toolkit itself costs;
+// stock:       wxDataViewListCtrl rows appended one by one (values from a hash set as in ours).
+// The first choice fills empty lists; every further one refills the filled lists.
+// Prints one line per choice, the first fill, the median refill in milliseconds and the
+// peak resident memory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -173,20 +178,18 @@ struct Floor {
     void Choose(plist_t music, const wxBitmap& icon) {
         model->rows.clear();
         model->Reset(0);
-        for (content_fill::ContentRow& r : content_fill::ContentRows(music, 1)) {
-            FloorRow row;
+        std::vector<content_fill::ContentRow> rows = content_fill::ContentRows(music, 1);
+        model->rows.reserve(rows.size());
+        for (content_fill::ContentRow& r : rows) {
+            FloorRow& row = model->rows.emplace_back();
             row.icon = icon;
-            row.cells[0] = std::move(r.title);
-            row.cells[1] = std::move(r.time);
-            row.cells[2] = std::move(r.size_text);
-            row.cells[3] = std::move(r.genre);
-            row.cells[4] = std::move(r.artist);
-            row.cells[5] = std::move(r.album);
+            // wxString (wx 3.2) has no move constructor: swap instead of copying.
+            wxString* texts[] = {&r.title, &r.time, &r.size_text, &r.genre, &r.artist, &r.album};
+            for (int i = 0; i < 6; ++i) row.cells[i].swap(*texts[i]);
             row.record = std::make_unique<PublicListViewData>();
             row.record->catalog_type = r.catalog_type;
             row.record->size = r.size;
-            row.record->path = std::move(r.path);
-            model->rows.push_back(std::move(row));
+            row.record->path.swap(r.path);
         }
         model->Reset(model->rows.size());
         copy.Clear();
@@ -212,6 +215,95 @@ struct Floor {
             filter_models[i]->rows = content_fill::FilterValues(values);
             filter_models[i]->Reset(filter_models[i]->rows.size());
         }
+    }
+};
+
+// --- precomputed floor ---------------------------------------------------------
+
+class PrecomputedModel : public wxDataViewVirtualListModel {
+public:
+    const std::vector<FloorRow>* rows = nullptr;
+    unsigned int GetColumnCount() const override { return 8; }
+    wxString GetColumnType(unsigned int col) const override {
+        return col == 0 ? "bool" : col == 1 ? "wxBitmap" : "string";
+    }
+    void GetValueByRow(wxVariant& v, unsigned int row, unsigned int col) const override {
+        const FloorRow& r = (*rows)[row];
+        if (col == 0)
+            v = r.checked;
+        else if (col == 1)
+            v << r.icon;
+        else
+            v = r.cells[col - 2];
+    }
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
+};
+
+class PrecomputedTextModel : public wxDataViewVirtualListModel {
+public:
+    const std::vector<wxString>* rows = nullptr;
+    unsigned int GetColumnCount() const override { return 1; }
+    wxString GetColumnType(unsigned int) const override { return "string"; }
+    void GetValueByRow(wxVariant& v, unsigned int row, unsigned int) const override {
+        v = (*rows)[row];
+    }
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
+};
+
+struct Precomputed {
+    PrecomputedModel* model = new PrecomputedModel;
+    PrecomputedTextModel* filter_models[3] = {new PrecomputedTextModel, new PrecomputedTextModel,
+                                              new PrecomputedTextModel};
+    std::vector<FloorRow> rows;
+    std::vector<wxString> filter_rows[3];
+    bool made = false;
+
+    explicit Precomputed(wxWindow* parent) {
+        auto* splitter = new wxSplitterWindow(parent, wxID_ANY);
+        auto* panel = new wxPanel(splitter);
+        auto* grid = new wxGridSizer(3, 0, 0);
+        panel->SetSizer(grid);
+        for (int i = 0; i < 3; ++i) {
+            auto* filter = new wxDataViewCtrl(panel, 301 + i);
+            filter_models[i]->rows = &filter_rows[i];
+            filter->AssociateModel(filter_models[i]);
+            filter_models[i]->DecRef();
+            filter->AppendTextColumn(kHeaders[4 + i], 0, wxDATAVIEW_CELL_INERT, 150);
+            grid->Add(filter, 1, wxEXPAND);
+        }
+        auto* list = new wxDataViewCtrl(splitter, 304, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_ROW_LINES | wxDV_MULTIPLE);
+        model->rows = &rows;
+        list->AssociateModel(model);
+        model->DecRef();
+        list->AppendToggleColumn("", 0, wxDATAVIEW_CELL_ACTIVATABLE, 40);
+        list->AppendBitmapColumn("Type", 1, wxDATAVIEW_CELL_INERT, 50);
+        for (int i = 1; i < 7; ++i)
+            list->AppendTextColumn(kHeaders[i], i + 1, wxDATAVIEW_CELL_INERT, 100);
+        splitter->SplitHorizontally(panel, list, 200);
+        parent->GetSizer()->Add(splitter, 1, wxEXPAND);
+    }
+
+    // Outside the clock: every text and every filter value, once.
+    void Prepare(plist_t music, const wxBitmap& icon) {
+        for (content_fill::ContentRow& r : content_fill::ContentRows(music, 1)) {
+            FloorRow row;
+            row.icon = icon;
+            wxString* texts[] = {&r.title, &r.time, &r.size_text, &r.genre, &r.artist, &r.album};
+            for (int i = 0; i < 6; ++i) row.cells[i].swap(*texts[i]);
+            rows.push_back(std::move(row));
+        }
+        for (int i = 0; i < 3; ++i) {
+            std::vector<const wxString*> values;
+            values.reserve(rows.size());
+            for (const FloorRow& row : rows) values.push_back(&row.cells[3 + i]);
+            filter_rows[i] = content_fill::FilterValues(values);
+        }
+    }
+
+    void Choose(plist_t, const wxBitmap&) {
+        model->Reset(rows.size());
+        for (int i = 0; i < 3; ++i) filter_models[i]->Reset(filter_rows[i].size());
     }
 };
 
@@ -298,12 +390,18 @@ struct Stock {
 };
 
 template <class Impl>
+concept Prepared = requires(Impl impl, plist_t music, const wxBitmap& icon) {
+    impl.Prepare(music, icon);
+};
+
+template <class Impl>
 std::vector<double> Run(wxFrame* frame, plist_t music, int repeat) {
     Impl impl(frame);
     frame->Layout();
     frame->Show();
     Paint(frame);
     const wxBitmap icon(16, 16);
+    if constexpr (Prepared<Impl>) impl.Prepare(music, icon);
     std::vector<double> times;
     for (int i = 0; i < repeat; ++i) {
         const auto start = Clock::now();
@@ -319,19 +417,20 @@ std::vector<double> Run(wxFrame* frame, plist_t music, int repeat) {
 int main(int argc, char** argv) {
     const char* list_file = nullptr;
     std::string mode = "ours";
-    int repeat = 3;
+    int repeat = 3;  // one first fill, then refills
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--list"))
             list_file = argv[i + 1];
         else if (!std::strcmp(argv[i], "--mode"))
             mode = argv[i + 1];
         else if (!std::strcmp(argv[i], "--repeat"))
-            repeat = std::max(1, std::atoi(argv[i + 1]));
+            repeat = std::max(2, std::atoi(argv[i + 1]));
     }
-    if (list_file == nullptr || (mode != "ours" && mode != "floor" && mode != "stock")) {
-        std::fprintf(
-            stderr,
-            "usage: list_fill_bench --list music.plist --mode ours|floor|stock [--repeat N]\n");
+    if (list_file == nullptr ||
+        (mode != "ours" && mode != "floor" && mode != "precomputed" && mode != "stock")) {
+        std::fprintf(stderr,
+                     "usage: list_fill_bench --list music.plist --mode "
+                     "ours|floor|precomputed|stock [--repeat N]\n");
         return 2;
     }
     plist_t music = ReadList(list_file);
@@ -348,13 +447,18 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 700));
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-    std::vector<double> times = mode == "ours"    ? Run<Ours>(frame, music, repeat)
-                                : mode == "floor" ? Run<Floor>(frame, music, repeat)
-                                                  : Run<Stock>(frame, music, repeat);
+    std::vector<double> times = mode == "ours"          ? Run<Ours>(frame, music, repeat)
+                                : mode == "floor"       ? Run<Floor>(frame, music, repeat)
+                                : mode == "precomputed" ? Run<Precomputed>(frame, music, repeat)
+                                                        : Run<Stock>(frame, music, repeat);
     const int rows = static_cast<int>(PlistReader::ItemDicts(music).size());
     for (double t : times) std::printf("%s %d rows: %.1f ms\n", mode.c_str(), rows, t);
-    std::sort(times.begin(), times.end());
-    std::printf("%s median %.1f ms\n", mode.c_str(), times[times.size() / 2]);
+    std::printf("%s first %.1f ms\n", mode.c_str(), times[0]);
+    std::vector<double> refills(times.begin() + 1, times.end());
+    if (!refills.empty()) {
+        std::sort(refills.begin(), refills.end());
+        std::printf("%s refill %.1f ms\n", mode.c_str(), refills[refills.size() / 2]);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%s peak %ld MiB\n", mode.c_str(), usage.ru_maxrss / 1024);
