@@ -92,19 +92,31 @@ struct Ours {
         {
             RkDataViewListCtrl::Batch batch(list);
             list->DeleteAllItems();
-            content_fill::AppendContentRows(list, icon, content_fill::ContentRows(music, 1));
+            content_fill::AppendContentItems(list, music, 1, icon);
         }
         copy.Clear();
         content_fill::SaveRows(list, copy);
+        std::vector<std::vector<wxString>> values = content_fill::FilterValueLists(copy, {5, 6, 7});
         for (int i = 0; i < 3; ++i) {
             RkDataViewListCtrl::Batch batch(filters[i]);
             filters[i]->DeleteAllItems();
-            content_fill::FillFilterList(filters[i], list, 5 + i);
+            content_fill::AppendFilterRows(filters[i], std::move(values[i]));
         }
     }
 };
 
 // --- floor -------------------------------------------------------------------
+
+// A saved row with every text of its own, as a copy without item references keeps it.
+struct FullCopyItem {
+    bool checked = false;
+    wxBitmap icon;
+    wxString title, time, size_text, genre, artist, album;
+    int catalog_type = 0;
+    uint64_t size = 0;
+    wxString path, group_name;
+};
+using FullCopy = std::vector<std::unique_ptr<FullCopyItem>>;
 
 struct FloorRow {
     bool checked = false;
@@ -149,7 +161,7 @@ public:
 struct Floor {
     FloorModel* model = new FloorModel;
     FloorTextModel* filter_models[3] = {new FloorTextModel, new FloorTextModel, new FloorTextModel};
-    PublicListViewCopy copy;
+    FullCopy copy;
 
     explicit Floor(wxWindow* parent) {
         auto* splitter = new wxSplitterWindow(parent, wxID_ANY);
@@ -192,9 +204,10 @@ struct Floor {
             row.record->path.swap(r.path);
         }
         model->Reset(model->rows.size());
-        copy.Clear();
+        copy.clear();
+        copy.reserve(model->rows.size());
         for (const FloorRow& row : model->rows) {
-            auto item = std::make_unique<PublicListViewCopyItem>();
+            auto item = std::make_unique<FullCopyItem>();
             item->checked = row.checked;
             item->icon = row.icon;
             item->title = row.cells[0];
@@ -206,7 +219,7 @@ struct Floor {
             item->catalog_type = row.record->catalog_type;
             item->size = row.record->size;
             item->path = row.record->path;
-            copy.Append(std::move(item));
+            copy.push_back(std::move(item));
         }
         for (int i = 0; i < 3; ++i) {
             std::vector<const wxString*> values;
@@ -312,7 +325,7 @@ struct Precomputed {
 struct Stock {
     wxDataViewListCtrl* list;
     wxDataViewListCtrl* filters[3];
-    PublicListViewCopy copy;
+    FullCopy copy;
 
     explicit Stock(wxWindow* parent) {
         auto* splitter = new wxSplitterWindow(parent, wxID_ANY);
@@ -352,10 +365,10 @@ struct Stock {
             record->path = r.path;
             list->AppendItem(values, reinterpret_cast<wxUIntPtr>(record));
         }
-        copy.Clear();
+        copy.clear();
         const int count = list->GetItemCount();
         for (int row = 0; row < count; ++row) {
-            auto item = std::make_unique<PublicListViewCopyItem>();
+            auto item = std::make_unique<FullCopyItem>();
             item->checked = list->GetToggleValue(row, 0);
             wxVariant icon_value;
             list->GetValue(icon_value, row, 1);
@@ -371,7 +384,7 @@ struct Stock {
             item->catalog_type = record->catalog_type;
             item->size = record->size;
             item->path = record->path;
-            copy.Append(std::move(item));
+            copy.push_back(std::move(item));
         }
         for (int i = 0; i < 3; ++i) {
             filters[i]->DeleteAllItems();

@@ -250,13 +250,6 @@ wxString RkDataViewListModel::GetText(unsigned row, unsigned col) const {
     return column.icon_texts[r.aux].GetText();
 }
 
-const wxString& RkDataViewListModel::GetTextRef(unsigned row, unsigned col) const {
-    static const wxString empty;
-    if (!Valid(row, col) || columns_[col].kind != Kind::kText || rows_[row].provider != 0)
-        return empty;
-    return columns_[col].texts[rows_[row].aux];
-}
-
 wxBitmap RkDataViewListModel::GetBitmap(unsigned row, unsigned col) const {
     if (!Valid(row, col) || columns_[col].kind != Kind::kBitmap) return wxBitmap();
     const Row& r = rows_[row];
@@ -352,9 +345,11 @@ void RkDataViewListModel::GetValueByRow(wxVariant& variant, unsigned int row,
                                         unsigned int col) const {
     // What the view shows is one line; the cell keeps its text for everything else.
     if (Valid(row, col) && columns_[col].kind == Kind::kText) {
-        variant = RkStringHelper::MakeSingleLine(columns_[col].texts[row]);
+        variant = RkStringHelper::MakeSingleLine(GetText(row, col));
     } else if (Valid(row, col) && columns_[col].kind == Kind::kIconText) {
-        const wxDataViewIconText& cell = columns_[col].icon_texts[row];
+        const Row& r = rows_[row];
+        const wxDataViewIconText cell = r.provider != 0 ? wxDataViewIconText(GetText(row, col))
+                                                        : columns_[col].icon_texts[r.aux];
         variant << wxDataViewIconText(RkStringHelper::MakeSingleLine(cell.GetText()),
                                       cell.GetBitmapBundle());
     } else {
@@ -517,10 +512,6 @@ void RkDataViewListCtrl::SetTextValue(const wxString& value, unsigned row, unsig
 
 wxString RkDataViewListCtrl::GetTextValue(unsigned row, unsigned col) const {
     return model_->GetText(row, col);
-}
-
-const wxString& RkDataViewListCtrl::GetTextRef(unsigned row, unsigned col) const {
-    return model_->GetTextRef(row, col);
 }
 
 void RkDataViewListCtrl::SetToggleValue(bool value, unsigned row, unsigned col) {

@@ -129,9 +129,6 @@ public:
     wxString GetTextValue(unsigned row, unsigned col) const;
     /// Sets a toggle cell and tells the view.
     void SetToggleValue(bool value, unsigned row, unsigned col);
-    /// A text cell of a row that holds its values, by reference, valid until the list
-    /// changes; the empty text out of range and for a source-backed row.
-    const wxString& GetTextRef(unsigned row, unsigned col) const;
     /// A toggle cell's value; false out of range.
     bool GetToggleValue(unsigned row, unsigned col) const;
     /// A bitmap cell's value; a null bitmap out of range.
@@ -218,7 +215,6 @@ public:
     void GetCellValue(wxVariant& variant, unsigned row, unsigned col) const;
     bool GetToggle(unsigned row, unsigned col) const;
     wxString GetText(unsigned row, unsigned col) const;
-    const wxString& GetTextRef(unsigned row, unsigned col) const;
     wxBitmap GetBitmap(unsigned row, unsigned col) const;
     wxClientData* GetData(unsigned row) const;
     void SetData(unsigned row, wxClientData* data);

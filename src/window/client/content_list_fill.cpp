@@ -1,108 +1,264 @@
-// Row building reads every key afresh per item, so a missing or odd key costs
-// only that cell; filter values and key caches stay linear in the rows.
+// Content rows refer to their items: a text is made from the item when the list shows it,
+// by the same functions that make the full rows, so both always agree. Filter values and
+// filter choices read the items' UTF-8 bytes in place and stay linear in the rows.
 #include "window/client/content_list_fill.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include <glib.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
-#include "data/catalog_category.h"
 #include "data/list_columns.h"
 #include "data/picture_icon_view_data.h"
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
+#include "data/public_list_view_source.h"
 #include "util/image_util.h"
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/content_cell_provider.h"
 
 namespace content_fill {
 
 namespace {
 
 const wxString kAll = "(All)";
+constexpr std::string_view kAllUtf8 = "(All)";
 
-std::wstring_view View(const wxString& text) {
-    return std::wstring_view(text.wc_str(), text.length());
+// wxString (wx 3.2) has neither a move constructor nor a move assignment: a swap keeps
+// the text's buffer instead of copying it.
+void Take(wxString& to, wxString&& from) {
+    to.swap(from);
 }
 
-void AppendItemRows(plist_t dict, CatalogItemKind kind, int catalog_type,
-                    const wxString& group_name, std::vector<ContentRow>& rows) {
-    for (plist_t item : PlistReader::ItemDicts(dict)) {
-        ContentRow row;
-        row.catalog_type = catalog_type;
-        row.path = PlistReader::Text(item, "path");
-        row.group_name = group_name;
-        row.title = PlistReader::Text(item, "title");
-        if (kind == CatalogItemKind::kVoiceMemo) {
-            const wxString name = PlistReader::Text(item, "name");
-            if (!name.empty()) row.title = name;
-        } else {
-            row.genre = PlistReader::Text(item, "genre");
-            row.artist = PlistReader::Text(item, "artist");
-            row.album = PlistReader::Text(item, "album");
-        }
-        if (kind == CatalogItemKind::kBook) {
-            // Books carry their time as a ready-made text and no size.
-            row.time = PlistReader::Text(item, "time");
-        } else {
-            row.time = RkStringHelper::GetTimeFromMilliseconds(PlistReader::Uint(item, "time"));
-            row.size = PlistReader::Uint(item, "size");
-            row.size_text = RkStringHelper::GetCapacityFromBytes(row.size);
-        }
-        rows.push_back(std::move(row));
+// The property-list parser allocates an item's nodes one after another, so an item's keys
+// and values lie in the memory that follows its node. Touching it a few items ahead hides
+// the latency of walking the next items' keys: passes over 100,000 items run four times
+// faster. A prefetch never faults, so where the layout differs it costs only the hint.
+// Always inlined: GCC takes a function of prefetches alone for one without effect and
+// drops its calls.
+constexpr size_t kPrefetchAhead = 4;
+constexpr std::uintptr_t kPrefetchBytes = 1280;
+
+[[gnu::always_inline]] inline void PrefetchItem(const void* item) {
+    const auto start = reinterpret_cast<std::uintptr_t>(item);
+    for (std::uintptr_t offset = 0; offset < kPrefetchBytes; offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(start + offset));
+}
+
+[[gnu::always_inline]] inline void PrefetchAhead(const PublicListViewCopy& copy, size_t index) {
+    if (index + kPrefetchAhead < copy.GetCount())
+        PrefetchItem(copy.Item(index + kPrefetchAhead).item);
+}
+
+wxString FromView(std::string_view utf8) {
+    return wxString::FromUTF8Unchecked(utf8.data(), utf8.size());
+}
+
+// The text of a string node as UTF-8, exactly as PlistReader::Text reads it.
+std::string_view NodeUtf8(plist_t node, std::string& scratch) {
+    if (node == nullptr || plist_get_node_type(node) != PLIST_STRING) return {};
+    uint64_t length = 0;
+    const char* bytes = plist_get_string_ptr(node, &length);
+    if (bytes == nullptr || length == 0) return {};
+    if (g_utf8_validate_len(bytes, length, nullptr))
+        return std::string_view(bytes, static_cast<size_t>(length));
+    gchar* valid = g_utf8_make_valid(bytes, static_cast<gssize>(length));
+    scratch.assign(valid);
+    g_free(valid);
+    return scratch;
+}
+
+std::string_view MadeUtf8(const wxString& text, std::string& scratch) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    scratch.assign(utf8.data(), utf8.length());
+    return scratch;
+}
+
+const char* TextKey(int column) {
+    switch (column) {
+    case kContentTitle: return "title";
+    case kContentGenre: return "genre";
+    case kContentArtist: return "artist";
+    case kContentAlbum: return "album";
+    default: return nullptr;
     }
 }
 
-// The lower-cased keys and what they were computed from.
-struct KeyCache {
-    const PublicListViewCopy* copy = nullptr;
-    size_t count = 0;
-    const PublicListViewCopyItem* first = nullptr;
-    bool stale = true;
-    std::vector<CopyKeys> keys;
+// The item kind of the rows of a copy's sources, looked up once per source.
+class KindCache {
+public:
+    CatalogItemKind Of(const PublicListViewCopy& copy, const PublicListViewCopyItem& item) {
+        const PublicListViewSource* source = copy.SourceOf(item).get();
+        if (source != source_) {
+            source_ = source;
+            kind_ = ItemKindOf(source->catalog_type);
+        }
+        return kind_;
+    }
+
+private:
+    const PublicListViewSource* source_ = nullptr;
+    CatalogItemKind kind_ = CatalogItemKind::kMedia;
 };
 
-KeyCache& Cache() {
-    static KeyCache cache;
-    return cache;
-}
+// "(All)", then the distinct values of one column in order of first appearance, compared
+// as UTF-8 bytes. The values seen are kept here, so that comparing with them never reaches
+// into the items' memory, which is large and cold.
+class DistinctValues {
+public:
+    DistinctValues() {
+        seen_.insert(kAllUtf8);
+        values_.push_back(kAll);
+    }
+    void Add(std::string_view text) {
+        if (seen_.contains(text)) return;
+        const std::string_view kept = kept_.emplace_back(text);
+        seen_.insert(kept);
+        values_.push_back(FromView(kept));
+    }
+    std::vector<wxString> Take() { return std::move(values_); }
+
+private:
+    std::unordered_set<std::string_view> seen_;
+    std::deque<std::string> kept_;
+    std::vector<wxString> values_;
+};
 
 }  // namespace
 
-std::vector<ContentRow> ContentRows(plist_t node, int catalog_type) {
-    std::vector<ContentRow> rows;
+CatalogItemKind ItemKindOf(int catalog_type) {
     const CatalogCategory* category = FindCategory(catalog_type);
-    if (category == nullptr || category->item_kind == CatalogItemKind::kPicture) return rows;
+    return category != nullptr ? category->item_kind : CatalogItemKind::kMedia;
+}
+
+std::string_view ContentCellUtf8(plist_t item, CatalogItemKind kind, int column,
+                                 std::string& scratch) {
+    const bool book = kind == CatalogItemKind::kBook;
+    const bool memo = kind == CatalogItemKind::kVoiceMemo;
+    switch (column) {
+    case kContentTitle:
+        if (memo) {
+            // A voice memo shows its name when it has one.
+            const std::string_view name = NodeUtf8(PlistReader::Item(item, "name"), scratch);
+            if (!name.empty()) return name;
+        }
+        return NodeUtf8(PlistReader::Item(item, "title"), scratch);
+    case kContentTime:
+        // Books carry their time as a ready-made text.
+        if (book) return NodeUtf8(PlistReader::Item(item, "time"), scratch);
+        return MadeUtf8(RkStringHelper::GetTimeFromMilliseconds(PlistReader::Uint(item, "time")),
+                        scratch);
+    case kContentSize:
+        // Books have no size.
+        if (book) return {};
+        return MadeUtf8(RkStringHelper::GetCapacityFromBytes(PlistReader::Uint(item, "size")),
+                        scratch);
+    case kContentGenre:
+    case kContentArtist:
+    case kContentAlbum:
+        if (memo) return {};
+        return NodeUtf8(PlistReader::Item(item, TextKey(column)), scratch);
+    default: return {};
+    }
+}
+
+wxString ContentCellText(plist_t item, CatalogItemKind kind, int column) {
+    // Times and sizes straight to text; everything else read through the UTF-8 view.
+    if (kind != CatalogItemKind::kBook) {
+        if (column == kContentTime)
+            return RkStringHelper::GetTimeFromMilliseconds(PlistReader::Uint(item, "time"));
+        if (column == kContentSize)
+            return RkStringHelper::GetCapacityFromBytes(PlistReader::Uint(item, "size"));
+    }
+    std::string scratch;
+    return FromView(ContentCellUtf8(item, kind, column, scratch));
+}
+
+PublicListViewData* MakeContentRecord(plist_t item, const PublicListViewSource& source,
+                                      uint32_t group) {
+    auto* record = new PublicListViewData;
+    record->catalog_type = source.catalog_type;
+    if (ItemKindOf(source.catalog_type) != CatalogItemKind::kBook)
+        record->size = PlistReader::Uint(item, "size");
+    Take(record->path, PlistReader::Text(item, "path"));
+    record->group_name = source.GroupName(group);
+    return record;
+}
+
+std::vector<ContentItem> ContentItems(plist_t node, int catalog_type,
+                                      std::vector<wxString>& group_names) {
+    std::vector<ContentItem> items;
+    group_names.clear();
+    const CatalogCategory* category = FindCategory(catalog_type);
+    if (category == nullptr || category->item_kind == CatalogItemKind::kPicture) return items;
+    auto add_group = [&](plist_t dict, uint32_t group) {
+        const std::vector<plist_t> dicts = PlistReader::ItemDicts(dict);
+        items.reserve(items.size() + dicts.size());
+        for (plist_t item : dicts) items.push_back({item, group});
+    };
     if (category->group_type == kCatalogDevice) {
-        AppendItemRows(node, category->item_kind, catalog_type, wxString(), rows);
+        add_group(node, 0);
     } else if (catalog_type == category->type) {
         // Every catalog or playlist of the array, in the device's order.
-        for (plist_t group : PlistReader::ArrayDicts(node))
-            AppendItemRows(group, category->item_kind, catalog_type,
-                           PlistReader::Text(group, category->group_name_key), rows);
+        for (plist_t group : PlistReader::ArrayDicts(node)) {
+            group_names.push_back(PlistReader::Text(group, category->group_name_key));
+            add_group(group, static_cast<uint32_t>(group_names.size() - 1));
+        }
     } else {
-        AppendItemRows(node, category->item_kind, catalog_type,
-                       PlistReader::Text(node, category->group_name_key), rows);
+        group_names.push_back(PlistReader::Text(node, category->group_name_key));
+        add_group(node, 0);
+    }
+    return items;
+}
+
+std::vector<ContentRow> ContentRows(plist_t node, int catalog_type) {
+    std::vector<wxString> group_names;
+    const std::vector<ContentItem> items = ContentItems(node, catalog_type, group_names);
+    PublicListViewSource source;
+    source.catalog_type = catalog_type;
+    source.group_names = group_names;
+    const CatalogItemKind kind = ItemKindOf(catalog_type);
+    std::vector<ContentRow> rows;
+    rows.reserve(items.size());
+    for (const ContentItem& item : items) {
+        ContentRow& row = rows.emplace_back();
+        Take(row.title, ContentCellText(item.item, kind, kContentTitle));
+        Take(row.time, ContentCellText(item.item, kind, kContentTime));
+        Take(row.size_text, ContentCellText(item.item, kind, kContentSize));
+        Take(row.genre, ContentCellText(item.item, kind, kContentGenre));
+        Take(row.artist, ContentCellText(item.item, kind, kContentArtist));
+        Take(row.album, ContentCellText(item.item, kind, kContentAlbum));
+        const std::unique_ptr<PublicListViewData> record(
+            MakeContentRecord(item.item, source, item.group));
+        row.catalog_type = record->catalog_type;
+        row.size = record->size;
+        row.path.swap(record->path);
+        row.group_name.swap(record->group_name);
     }
     return rows;
 }
 
 std::vector<PictureRow> PictureRows(plist_t dict) {
+    const std::vector<plist_t> items = PlistReader::ItemDicts(dict);
     std::vector<PictureRow> rows;
-    for (plist_t item : PlistReader::ItemDicts(dict)) {
-        PictureRow row;
-        row.path = PlistReader::Text(item, "path");
-        row.name = DisplayNameFromPath(row.path);
-        row.time = PlistReader::Text(item, "time");
+    rows.reserve(items.size());
+    for (plist_t item : items) {
+        PictureRow& row = rows.emplace_back();
+        Take(row.path, PlistReader::Text(item, "path"));
+        Take(row.name, DisplayNameFromPath(row.path));
+        Take(row.time, PlistReader::Text(item, "time"));
         row.size = PlistReader::Uint(item, "size");
-        row.size_text = RkStringHelper::GetCapacityFromBytes(row.size);
-        rows.push_back(std::move(row));
+        Take(row.size_text, RkStringHelper::GetCapacityFromBytes(row.size));
     }
     return rows;
 }
@@ -122,11 +278,31 @@ std::vector<wxString> FilterValues(const std::vector<const wxString*>& values) {
     result.push_back(kAll);
     std::unordered_set<std::wstring_view> seen;
     seen.reserve(values.size() / 4 + 16);
-    seen.insert(View(kAll));
+    seen.insert(std::wstring_view(kAll.wc_str(), kAll.length()));
     for (const wxString* value : values) {
         // The views point into `values`, which outlive this call.
-        if (seen.insert(View(*value)).second) result.push_back(*value);
+        if (seen.insert(std::wstring_view(value->wc_str(), value->length())).second)
+            result.push_back(*value);
     }
+    return result;
+}
+
+std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& copy,
+                                                    const std::vector<int>& columns) {
+    std::vector<DistinctValues> lists(columns.size());
+    KindCache kinds;
+    std::string scratch;
+    for (size_t index = 0; index < copy.GetCount(); ++index) {
+        PrefetchAhead(copy, index);
+        const PublicListViewCopyItem& item = copy.Item(index);
+        const CatalogItemKind kind = kinds.Of(copy, item);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            lists[i].Add(ContentCellUtf8(item.item, kind, columns[i], scratch));
+        }
+    }
+    std::vector<std::vector<wxString>> result;
+    result.reserve(lists.size());
+    for (DistinctValues& list : lists) result.push_back(list.Take());
     return result;
 }
 
@@ -138,79 +314,57 @@ std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& v
         for (size_t i = 0; i < count; ++i) indices[i] = i;
         return indices;
     }
+    const int column = FilterColumnOf(id);
+    if (column < 0) return indices;
     const wxString wanted = value.Lower();
-    const std::vector<CopyKeys>& keys = LowerCaseKeys(copy);
+    // Many rows share a value: each distinct one is lower-cased once.
+    std::unordered_map<std::string_view, bool> matches;
+    KindCache kinds;
+    std::string scratch;
     for (size_t i = 0; i < count; ++i) {
-        const wxString* key = nullptr;
-        switch (FilterColumnOf(id)) {
-        case kContentGenre: key = &keys[i].genre; break;
-        case kContentArtist: key = &keys[i].artist; break;
-        case kContentAlbum: key = &keys[i].album; break;
-        default: return indices;
+        PrefetchAhead(copy, i);
+        const PublicListViewCopyItem& item = copy.Item(i);
+        scratch.clear();
+        const std::string_view text =
+            ContentCellUtf8(item.item, kinds.Of(copy, item), column, scratch);
+        const bool in_item = scratch.empty() || text.data() != scratch.data();
+        bool match = false;
+        if (auto known = in_item ? matches.find(text) : matches.end(); known != matches.end()) {
+            match = known->second;
+        } else {
+            match = FromView(text).Lower() == wanted;
+            if (in_item) matches.emplace(text, match);
         }
-        if (*key == wanted) indices.push_back(i);
+        if (match) indices.push_back(i);
     }
     return indices;
+}
+
+wxString CopyText(const PublicListViewCopy& copy, size_t index, int column) {
+    const PublicListViewCopyItem& item = copy.Item(index);
+    return ContentCellText(item.item, ItemKindOf(copy.SourceOf(item)->catalog_type), column);
 }
 
 std::string_view CopyUtf8(const PublicListViewCopy& copy, size_t index, int column,
                           std::string& scratch) {
     const PublicListViewCopyItem& item = copy.Item(index);
-    const wxString* text = nullptr;
-    switch (column) {
-    case kContentTitle: text = &item.title; break;
-    case kContentTime: text = &item.time; break;
-    case kContentSize: text = &item.size_text; break;
-    case kContentGenre: text = &item.genre; break;
-    case kContentArtist: text = &item.artist; break;
-    case kContentAlbum: text = &item.album; break;
-    default: scratch.clear(); return scratch;
-    }
-    scratch = text->utf8_string();
-    return scratch;
-}
-
-const std::vector<CopyKeys>& LowerCaseKeys(const PublicListViewCopy& copy) {
-    KeyCache& cache = Cache();
-    const PublicListViewCopyItem* first = copy.IsEmpty() ? nullptr : &copy.Item(0);
-    if (cache.stale || cache.copy != &copy || cache.count != copy.GetCount() ||
-        cache.first != first) {
-        cache.keys.clear();
-        cache.keys.reserve(copy.GetCount());
-        for (const auto& item : copy)
-            cache.keys.push_back({item->title.Lower(), item->genre.Lower(), item->artist.Lower(),
-                                  item->album.Lower()});
-        cache.copy = &copy;
-        cache.count = copy.GetCount();
-        cache.first = first;
-        cache.stale = false;
-    }
-    return cache.keys;
-}
-
-void CopyChanged() {
-    KeyCache& cache = Cache();
-    cache.stale = true;
-    std::vector<CopyKeys>().swap(cache.keys);
+    return ContentCellUtf8(item.item, ItemKindOf(copy.SourceOf(item)->catalog_type), column,
+                           scratch);
 }
 
 // --- on screen --------------------------------------------------------------
 
-void AppendContentRows(RkDataViewListCtrl* list, const wxBitmap& icon,
-                       std::vector<ContentRow>&& rows) {
+void AppendContentItems(RkDataViewListCtrl* list, plist_t node, int catalog_type,
+                        const wxBitmap& icon) {
+    auto source = std::make_shared<PublicListViewSource>();
+    source->catalog_type = catalog_type;
+    source->icon = icon;
+    const std::vector<ContentItem> items = ContentItems(node, catalog_type, source->group_names);
+    const std::shared_ptr<const RkDataViewCellProvider> provider =
+        std::make_shared<ContentCellProvider>(std::move(source));
     RkDataViewListCtrl::Batch batch(list);
-    list->Reserve(list->GetItemCount() + rows.size());
-    for (ContentRow& row : rows) {
-        auto* record = new PublicListViewData;
-        record->catalog_type = row.catalog_type;
-        record->size = row.size;
-        record->path = std::move(row.path);
-        record->group_name = std::move(row.group_name);
-        list->AppendRow(
-            {false, icon, std::move(row.title), std::move(row.time), std::move(row.size_text),
-             std::move(row.genre), std::move(row.artist), std::move(row.album)},
-            record);
-    }
+    list->Reserve(list->GetItemCount() + items.size(), false);
+    for (const ContentItem& item : items) list->AppendSourceRow(provider, {item.item, item.group});
 }
 
 void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
@@ -220,7 +374,7 @@ void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
     for (PictureRow& row : rows) {
         auto* record = new PictureListViewData;
         record->size = row.size;
-        record->path = std::move(row.path);
+        record->path.swap(row.path);
         list->AppendRow(
             {false, icon, std::move(row.name), std::move(row.time), std::move(row.size_text)},
             record);
@@ -229,53 +383,72 @@ void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
 
 void AppendCopyRows(RkDataViewListCtrl* list, const PublicListViewCopy& copy,
                     const std::vector<size_t>& indices) {
+    // One provider per source of the copy (a copy holds the rows of one fill, as a rule).
+    std::vector<
+        std::pair<const PublicListViewSource*, std::shared_ptr<const RkDataViewCellProvider>>>
+        providers;
+    auto provider_of = [&](const std::shared_ptr<const PublicListViewSource>& source)
+        -> const std::shared_ptr<const RkDataViewCellProvider>& {
+        for (const auto& [known, provider] : providers)
+            if (known == source.get()) return provider;
+        return providers.emplace_back(source.get(), std::make_shared<ContentCellProvider>(source))
+            .second;
+    };
     RkDataViewListCtrl::Batch batch(list);
-    list->Reserve(list->GetItemCount() + indices.size());
+    list->Reserve(list->GetItemCount() + indices.size(), false);
     for (size_t index : indices) {
         if (index >= copy.GetCount()) continue;
         const PublicListViewCopyItem& item = copy.Item(index);
-        auto* record = new PublicListViewData;
-        record->catalog_type = item.catalog_type;
-        record->size = item.size;
-        record->path = item.path;
-        record->group_name = item.group_name;
-        list->AppendRow({item.checked, item.icon, item.title, item.time, item.size_text, item.genre,
-                         item.artist, item.album},
-                        record);
+        list->AppendSourceRow(provider_of(copy.SourceOf(item)), {item.item, item.group},
+                              item.checked);
     }
 }
 
 void SaveRows(RkDataViewListCtrl* list, PublicListViewCopy& copy) {
     const int count = list->GetItemCount();
+    copy.Reserve(copy.GetCount() + count);
+    const RkDataViewCellProvider* last = nullptr;
+    const ContentCellProvider* content = nullptr;
+    bool reported = false;
     for (int row = 0; row < count; ++row) {
-        auto item = std::make_unique<PublicListViewCopyItem>();
-        item->checked = list->GetToggleValue(row, kContentCheck);
-        item->icon = list->GetBitmapValue(row, kContentIcon);
-        item->title = list->GetTextRef(row, kContentTitle);
-        item->time = list->GetTextRef(row, kContentTime);
-        item->size_text = list->GetTextRef(row, kContentSize);
-        item->genre = list->GetTextRef(row, kContentGenre);
-        item->artist = list->GetTextRef(row, kContentArtist);
-        item->album = list->GetTextRef(row, kContentAlbum);
-        if (auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(row))) {
-            item->catalog_type = record->catalog_type;
-            item->size = record->size;
-            item->path = record->path;
-            item->group_name = record->group_name;
+        const RkDataViewCellProvider* provider = list->GetRowProvider(row);
+        if (provider != last) {
+            last = provider;
+            content = dynamic_cast<const ContentCellProvider*>(provider);
         }
-        copy.Append(std::move(item));
+        // Only rows that the content fills made refer to an item a saved row can show.
+        if (content == nullptr) {
+            if (!reported) wxFAIL_MSG("content_fill::SaveRows():row refers to an item failed");
+            reported = true;
+            continue;
+        }
+        const RkDataViewRowRef ref = list->GetRowRef(row);
+        copy.Append(content->source(), const_cast<void*>(ref.item), ref.aux,
+                    list->GetToggleValue(row, kContentCheck));
     }
-    CopyChanged();
 }
 
 void FillFilterList(RkDataViewListCtrl* filter, RkDataViewListCtrl* source, int column) {
+    DistinctValues values;
+    std::string scratch;
     const int count = source->GetItemCount();
-    std::vector<const wxString*> values;
-    values.reserve(count);
-    for (int row = 0; row < count; ++row) values.push_back(&source->GetTextRef(row, column));
-    std::vector<wxString> rows = FilterValues(values);
+    for (int row = 0; row < count; ++row) {
+        const auto* content = dynamic_cast<const ContentCellProvider*>(source->GetRowProvider(row));
+        if (content != nullptr) {
+            const RkDataViewRowRef ref = source->GetRowRef(row);
+            values.Add(ContentCellUtf8(const_cast<void*>(ref.item), content->item_kind(), column,
+                                       scratch));
+        } else {
+            values.Add(MadeUtf8(source->GetTextValue(row, column), scratch));
+        }
+    }
+    AppendFilterRows(filter, values.Take());
+}
+
+void AppendFilterRows(RkDataViewListCtrl* filter, std::vector<wxString>&& values) {
     RkDataViewListCtrl::Batch batch(filter);
-    for (wxString& value : rows) filter->AppendRow({std::move(value)});
+    filter->Reserve(filter->GetItemCount() + values.size());
+    for (wxString& value : values) filter->AppendRow({std::move(value)});
 }
 
 void ClearIconView(wxListView* view) {

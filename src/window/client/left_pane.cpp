@@ -116,6 +116,8 @@ void LeftPane::RkDetectDevice() {
     if (app.navigation_tree_ctrl_) app.navigation_tree_ctrl_->DeleteAllItems();
     if (app.selection_combo_box_ && !app.selection_combo_box_->IsListEmpty())
         app.selection_combo_box_->Clear();
+    // The content list and its saved copy refer to items of those devices' lists.
+    ClearPublicList();
 
     auto* thread = new DoDetectDevice();
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR) {
@@ -377,13 +379,31 @@ void LeftPane::FillPublicList(int type, plist_t node) {
     }
     AppData::public_list_view_copy_.Clear();
     SaveToPublicListViewCopy(list, AppData::public_list_view_copy_);
-    for (RkDataViewListCtrl* filter : {app.genres_filter_list_view_, app.artists_filter_list_view_,
-                                       app.albums_filter_list_view_}) {
+    // The three filter lists come from one pass over the saved rows, which are the list's.
+    RkDataViewListCtrl* filters[] = {app.genres_filter_list_view_, app.artists_filter_list_view_,
+                                     app.albums_filter_list_view_};
+    std::vector<int> columns;
+    for (RkDataViewListCtrl* filter : filters)
+        if (filter) columns.push_back(FilterColumnOf(filter->GetId()));
+    std::vector<std::vector<wxString>> values =
+        content_fill::FilterValueLists(AppData::public_list_view_copy_, columns);
+    size_t next = 0;
+    for (RkDataViewListCtrl* filter : filters) {
         if (!filter) continue;
         RkDataViewListCtrl::Batch batch(filter);
         filter->DeleteAllItems();
-        FillFilterListView(filter, list, FilterColumnOf(filter->GetId()));
+        content_fill::AppendFilterRows(filter, std::move(values[next++]));
     }
+    if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
+}
+
+void LeftPane::ClearPublicList() {
+    TrovelApp& app = wxGetApp();
+    if (app.device_content_view_) app.device_content_view_->UnBindFilterSelectionChangedEvent();
+    for (RkDataViewListCtrl* list : {app.public_list_view_, app.genres_filter_list_view_,
+                                     app.artists_filter_list_view_, app.albums_filter_list_view_})
+        if (list) list->DeleteAllItems();
+    AppData::public_list_view_copy_.Clear();
     if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
 }
 
@@ -429,8 +449,7 @@ wxMenu* LeftPane::CreateNavigationPopupMenu(int type, void* node) {
 }
 
 void LeftPane::FillContentList(RkDataViewListCtrl* list, plist_t node, int type) {
-    content_fill::AppendContentRows(list, CategoryIcon(type),
-                                    content_fill::ContentRows(node, type));
+    content_fill::AppendContentItems(list, node, type, CategoryIcon(type));
 }
 
 void LeftPane::FillWithMusicList(RkDataViewListCtrl* list, void* node) {
@@ -497,7 +516,7 @@ void LeftPane::FillWithPictureList(wxListView* view, void* node) {
 bool LeftPane::HasItemInListView(wxString value, RkDataViewListCtrl* list, int column) {
     const int count = list->GetItemCount();
     for (int row = 0; row < count; ++row)
-        if (list->GetTextRef(row, column) == value) return true;
+        if (list->GetTextValue(row, column) == value) return true;
     return false;
 }
 

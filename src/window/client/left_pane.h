@@ -88,6 +88,8 @@ private:
     void ShowDevice(const SelectionComboBoxData& data);
     void ClearPictureViews();
     void FillPublicList(int type, plist_t node);
+    // Empties the content list, its filter lists and the saved copy.
+    void ClearPublicList();
     // Appends the content rows of `node`, a node of CatalogType `type` (1 to 11).
     void FillContentList(RkDataViewListCtrl* list, plist_t node, int type);
     // Starts the thumbnail loader of the camera roll or the photos for the views just filled.

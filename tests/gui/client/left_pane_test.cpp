@@ -21,6 +21,7 @@
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/tool/tool_bar.h"
@@ -235,7 +236,8 @@ TEST_F(LeftPaneTest, EveryCategoryFillsTheContentListAsItsTypeSays) {
         EXPECT_EQ(record->size, c.first_size.empty() ? 0u : 5u << 20);
         // The saved copy holds exactly the new rows; every filter list starts with "(All)".
         ASSERT_EQ(AppData::public_list_view_copy_.GetCount(), c.titles.size());
-        EXPECT_EQ(Utf8(AppData::public_list_view_copy_.Item(0).title), c.titles[0]);
+        EXPECT_EQ(Utf8(content_fill::CopyText(AppData::public_list_view_copy_, 0, kContentTitle)),
+                  c.titles[0]);
         for (RkDataViewListCtrl* filter :
              {app.genres_filter_list_view_, app.artists_filter_list_view_,
               app.albums_filter_list_view_})
@@ -279,6 +281,71 @@ TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
     EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"Tom & Jerry", "Third"}));
     choose_filter(app.albums_filter_list_view_, 0);
     EXPECT_EQ(Column(list, kContentTitle).size(), 3u);
+}
+
+// The content list and its saved copy refer to the items of the device's lists, which a
+// detection frees: they let go first, and what the user does next never reaches a freed
+// item; the next choice shows the lists the detection read.
+TEST_F(LeftPaneTest, ADetectionWhileALargeCategoryIsShownLeavesNoRowBehind) {
+    simdev::Device device = AddDevice("big", "Big");
+    auto write_music = [&](const std::string& stem) {
+        std::vector<Item> items;
+        for (int i = 0; i < 3000; ++i)
+            items.push_back(Track(stem + " " + std::to_string(i), "Genre " + std::to_string(i % 7),
+                                  "Artist " + std::to_string(i % 30), "Album"));
+        device.WriteList(ListKind::Music, items);
+    };
+    write_music("Old");
+    ASSERT_TRUE(Start());
+    TrovelApp& app = wxGetApp();
+    app.main_frame_->SetSize(900, 700);
+    app.main_frame_->Show();
+    RkDataViewListCtrl* list = app.public_list_view_;
+    RkDataViewListCtrl* genres = app.genres_filter_list_view_;
+    auto choose_filter = [](RkDataViewListCtrl* filter, int row) {
+        filter->SelectRow(row);
+        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, filter, filter->RowToItem(row));
+        filter->GetEventHandler()->ProcessEvent(event);
+    };
+    auto scroll_to_end = [&] {
+        list->EnsureVisible(list->RowToItem(list->GetItemCount() - 1));
+        Pump(std::chrono::milliseconds(200));
+    };
+
+    Choose("Music (3000)");
+    ASSERT_EQ(list->GetItemCount(), 3000);
+    scroll_to_end();
+    write_music("New");  // the device's list changes while it stays connected
+
+    app.left_pane_->RkDetectDevice();
+    // Before the detection's thread frees anything, nothing refers to the old lists.
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(AppData::public_list_view_copy_.GetCount(), 0u);
+    for (RkDataViewListCtrl* filter :
+         {genres, app.artists_filter_list_view_, app.albums_filter_list_view_})
+        EXPECT_EQ(filter->GetItemCount(), 0);
+    ASSERT_TRUE(WaitForDetection());
+
+    // Scrolling, checking and filtering the emptied list reach no freed item.
+    app.right_pane_->RkShowView(RightPanePublicView);
+    Pump(std::chrono::milliseconds(200));
+    app.device_content_view_->RkCheckAll(list, 0, true);
+    EXPECT_EQ(list->GetItemCount(), 0);
+
+    // The next choice shows what the detection read, and all of it works.
+    Choose("Music (3000)");
+    ASSERT_EQ(list->GetItemCount(), 3000);
+    EXPECT_EQ(Utf8(list->GetTextValue(2999, 2)), "New 2999");
+    scroll_to_end();
+    app.device_content_view_->RkCheckAll(list, 0, true);
+    EXPECT_TRUE(list->GetToggleValue(2999, 0));
+    EXPECT_EQ(Utf8(static_cast<PublicListViewData*>(list->GetRowData(2999))->path),
+              "/iTunes_Control/Music/New 2999.m4a");
+    ASSERT_EQ(Utf8(genres->GetTextValue(3, 0)), "Genre 2");
+    choose_filter(genres, 3);
+    ASSERT_EQ(list->GetItemCount(), 429);
+    EXPECT_EQ(Utf8(list->GetTextValue(428, 2)), "New 2998");
+    scroll_to_end();
 }
 
 TEST_F(LeftPaneTest, RefillingTheContentListNeverGrowsIt) {
@@ -427,7 +494,8 @@ TEST_F(LeftPaneTest, LineBreaksAndControlCharactersShowAsBlanksInSingleLinePlace
     EXPECT_EQ(shown(list, kContentGenre), "a z ");
     EXPECT_EQ(shown(list, kContentArtist), "U V");
     EXPECT_EQ(Utf8(list->GetTextValue(0, kContentTitle)), "Line\r\nbreak");
-    EXPECT_EQ(Utf8(AppData::public_list_view_copy_.Item(0).title), "Line\r\nbreak");
+    EXPECT_EQ(Utf8(content_fill::CopyText(AppData::public_list_view_copy_, 0, kContentTitle)),
+              "Line\r\nbreak");
     auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(0));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(Utf8(record->group_name), "Road\n\ntrip\t1");

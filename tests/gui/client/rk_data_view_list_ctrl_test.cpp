@@ -137,6 +137,9 @@ TEST_F(ListTest, DeletingRowsDeletesTheirRecords) {
     list_->DeleteItem(1);
     EXPECT_EQ(g_live_records, 4);
     EXPECT_EQ(list_->GetTextValue(1, 2), "row 2");
+    wxVariant shown;  // what the view paints follows the deletion too
+    list_->GetStore()->GetValueByRow(shown, 1, 2);
+    EXPECT_EQ(shown.GetString(), "row 2");
     list_->DeleteAllItems();
     EXPECT_EQ(g_live_records, 0);
     EXPECT_EQ(list_->GetItemCount(), 0);

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "data/ids.h"
+#include "data/list_columns.h"
 #include "data/public_list_view_copy.h"
+#include "data/public_list_view_source.h"
 #include "sim_device_builder.h"
 #include "util/plist_reader.h"
 #include "window/client/content_list_fill.h"
@@ -223,17 +225,30 @@ TEST(FilterValues, LargeColumnsStayLinear) {
     EXPECT_EQ(rows[3000], "Album 2999");
 }
 
+// Saves the rows of a category the way the left pane does: references to the items.
+void SaveCategory(const simdev::PlistPtr& list, int type, PublicListViewCopy& copy) {
+    auto source = std::make_shared<PublicListViewSource>();
+    source->catalog_type = type;
+    const auto items = content_fill::ContentItems(list.get(), type, source->group_names);
+    for (const content_fill::ContentItem& item : items)
+        copy.Append(source, item.item, item.group, false);
+}
+
 class FilterCopyTest : public testing::Test {
 protected:
     void Add(const char* genre, const char* artist, const char* album) {
-        auto item = std::make_unique<PublicListViewCopyItem>();
-        item->title = "t";
-        item->genre = wxString::FromUTF8(genre);
-        item->artist = wxString::FromUTF8(artist);
-        item->album = wxString::FromUTF8(album);
-        copy_.Append(std::move(item));
-        content_fill::CopyChanged();
+        Item item;
+        item.title = "t";
+        item.genre = genre;
+        item.artist = artist;
+        item.album = album;
+        items_.push_back(item);
+        lists_.push_back(simdev::BuildCategory(items_));
+        copy_.Clear();
+        SaveCategory(lists_.back(), 1, copy_);
     }
+    std::vector<Item> items_;
+    std::vector<simdev::PlistPtr> lists_;  // every list a saved row may still refer to
     PublicListViewCopy copy_;
 };
 
@@ -257,10 +272,85 @@ TEST_F(FilterCopyTest, MatchesWholeValuesInAnyCase) {
 TEST_F(FilterCopyTest, KeysFollowARebuiltCopy) {
     Add("Jazz", "", "");
     EXPECT_EQ(content_fill::FilterCopy(copy_, "jazz", ids::kGenresFilterList).size(), 1u);
-    copy_.Clear();
+    items_.clear();
     Add("Blues", "", "");
     EXPECT_TRUE(content_fill::FilterCopy(copy_, "jazz", ids::kGenresFilterList).empty());
     EXPECT_EQ(content_fill::FilterCopy(copy_, "blues", ids::kGenresFilterList).size(), 1u);
+}
+
+// The filter lists, made in one pass over the saved rows' items, hold what FilterValues gives
+// for the texts the rows show: the same values in the same order.
+TEST(FilterValueLists, MatchTheValuesOfTheShownTexts) {
+    auto song = [](const char* genre, const char* artist, std::optional<std::string> album) {
+        Item item = Song("t", genre);
+        item.artist = artist;
+        item.album = std::move(album);
+        return item;
+    };
+    Item odd_bytes = song("caf\xe9", "A", "X");  // not UTF-8: shows as "caf\uFFFD"
+    Item other_odd = song("caf\xff", "A", "X");  // other bytes, the same shown text
+    Item wrong_type;
+    wrong_type.extra = {{"genre", Value::Uint(3)}};
+    const auto list = simdev::BuildCategory(
+        {song("Rock", "Ann", "First"), song("Pop", "Bob", ""), song("Rock", "ann", std::nullopt),
+         song("", "Ann", "(All)"), song("rock", "Bob", "First"), odd_bytes, other_odd, wrong_type,
+         song("Pop ", "Zoë", "Zoë")});
+    Item memo = Song("m", "Speech");  // voice memos show no genre, artist or album
+    memo.name = "Memo";
+    const auto memos = simdev::BuildCategory({memo});
+
+    PublicListViewCopy copy;
+    SaveCategory(list, 1, copy);
+    SaveCategory(memos, 11, copy);
+    const std::vector<int> columns = {kContentGenre, kContentArtist, kContentAlbum};
+    const auto lists = content_fill::FilterValueLists(copy, columns);
+    ASSERT_EQ(lists.size(), 3u);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        std::vector<wxString> texts;
+        for (size_t i = 0; i < copy.GetCount(); ++i)
+            texts.push_back(content_fill::CopyText(copy, i, columns[c]));
+        std::vector<const wxString*> pointers;
+        for (const wxString& text : texts) pointers.push_back(&text);
+        EXPECT_EQ(lists[c], content_fill::FilterValues(pointers)) << columns[c];
+    }
+    std::vector<std::string> genres;
+    for (const wxString& value : lists[0]) genres.push_back(Utf8(value));
+    EXPECT_EQ(genres, (std::vector<std::string>{"(All)", "Rock", "Pop", "", "rock",
+                                                "caf\xEF\xBF\xBD", "Pop "}));
+    EXPECT_EQ(lists[2].size(), 5u);  // (All), First, "", X, Zoë: "(All)" is not listed twice
+}
+
+// A cell made on demand as UTF-8 is the text the row shows, whatever the item holds.
+TEST(ContentCells, Utf8ViewsAreTheShownTexts) {
+    Item odd = Song("caf\xe9", "G\xff");
+    odd.name = "\xfe";
+    Item wrong;
+    wrong.extra = {
+        {"title", Value::Uint(1)}, {"name", Value::String("")}, {"time", Value::Uint(61000)}};
+    Item book = Song("B");
+    book.time_text = "2019-03-01";
+    const auto list = simdev::BuildCategory({Song("Tom & Jerry"), odd, wrong, book});
+    const std::vector<plist_t> items = PlistReader::ItemDicts(list.get());
+    for (CatalogItemKind kind :
+         {CatalogItemKind::kMedia, CatalogItemKind::kBook, CatalogItemKind::kVoiceMemo}) {
+        for (plist_t item : items) {
+            for (int column = kContentTitle; column <= kContentAlbum; ++column) {
+                std::string scratch;
+                const std::string_view utf8 =
+                    content_fill::ContentCellUtf8(item, kind, column, scratch);
+                EXPECT_EQ(std::string(utf8),
+                          Utf8(content_fill::ContentCellText(item, kind, column)))
+                    << static_cast<int>(kind) << " " << column;
+            }
+        }
+    }
+    std::string scratch;
+    EXPECT_EQ(content_fill::ContentCellUtf8(items[1], CatalogItemKind::kVoiceMemo, kContentTitle,
+                                            scratch),
+              "\xEF\xBF\xBD");  // a name of bad bytes is still a name
+    EXPECT_EQ(
+        content_fill::ContentCellUtf8(items[2], CatalogItemKind::kMedia, kContentTime, scratch),
+        "0:1:1");
 }
 
 }  // namespace

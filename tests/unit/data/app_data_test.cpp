@@ -1,5 +1,6 @@
 // Shared state: the row copy's ownership, shallow device slots, work-folder names of
 // device ids, and the close gate that waits for detection and thumbnail loaders.
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 #include "data/public_list_view_copy.h"
 
 namespace {
-
-struct CountedItem : PublicListViewCopyItem {
-    explicit CountedItem(int* deleted) : deleted_(deleted) {}
-    ~CountedItem() override { ++*deleted_; }
-    int* deleted_;
-};
 
 // Restores the detection and close state that a test changed.
 // Queued events need an application object: a console one suffices.
@@ -54,13 +49,27 @@ public:
 TEST(AppDataTest, ClearingTheRowCopyDeletesEverySavedRow) {
     ASSERT_TRUE(AppData::Init());
     PublicListViewCopy& copy = AppData::public_list_view_copy_;
-    int deleted = 0;
-    for (int i = 0; i < 3; ++i) copy.Append(new CountedItem(&deleted));
-    copy.Append(static_cast<PublicListViewCopyItem*>(nullptr));  // ignored
+    auto first = std::make_shared<PublicListViewSource>();
+    auto second = std::make_shared<PublicListViewSource>();
+    std::weak_ptr<PublicListViewSource> watched[] = {first, second};
+    int items[3];
+    copy.Append(first, &items[0], 0, false);
+    copy.Append(first, &items[1], 0, true);
+    copy.Append(second, &items[2], 4, false);
+    first.reset();
+    second.reset();
     ASSERT_EQ(copy.GetCount(), 3u);
+    EXPECT_EQ(copy.Item(2).item, &items[2]);
+    EXPECT_EQ(copy.Item(2).group, 4u);
+    EXPECT_TRUE(copy.Item(1).checked);
+    EXPECT_EQ(copy.SourceOf(copy.Item(1)), watched[0].lock());
+    EXPECT_EQ(copy.SourceOf(copy.Item(2)), watched[1].lock());
+    // The saved rows keep their sources alive, and clearing lets go of them.
+    EXPECT_FALSE(watched[0].expired());
     copy.Clear();
-    EXPECT_EQ(deleted, 3);
     EXPECT_TRUE(copy.IsEmpty());
+    EXPECT_TRUE(watched[0].expired());
+    EXPECT_TRUE(watched[1].expired());
 }
 
 TEST(DeviceContextTest, CopyIsShallowAndOutlivesNothing) {
