@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,6 +94,12 @@ const char* TextKey(int column) {
     default: return nullptr;
     }
 }
+
+// Lets a map of strings be searched with a view, without making a string.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 // The item kind of the rows of a copy's sources, looked up once per source.
 class KindCache {
@@ -287,19 +294,27 @@ std::vector<wxString> FilterValues(const std::vector<const wxString*>& values) {
     return result;
 }
 
-std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& copy,
-                                                    const std::vector<int>& columns) {
-    std::vector<DistinctValues> lists(columns.size());
+void ForEachCopyRow(const PublicListViewCopy& copy, const std::vector<int>& columns,
+                    const std::function<void(size_t, const std::string_view*)>& visit) {
+    std::vector<std::string> scratch(columns.size());
+    std::vector<std::string_view> texts(columns.size());
     KindCache kinds;
-    std::string scratch;
     for (size_t index = 0; index < copy.GetCount(); ++index) {
         PrefetchAhead(copy, index);
         const PublicListViewCopyItem& item = copy.Item(index);
         const CatalogItemKind kind = kinds.Of(copy, item);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            lists[i].Add(ContentCellUtf8(item.item, kind, columns[i], scratch));
-        }
+        for (size_t i = 0; i < columns.size(); ++i)
+            texts[i] = ContentCellUtf8(item.item, kind, columns[i], scratch[i]);
+        visit(index, texts.data());
     }
+}
+
+std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& copy,
+                                                    const std::vector<int>& columns) {
+    std::vector<DistinctValues> lists(columns.size());
+    ForEachCopyRow(copy, columns, [&](size_t, const std::string_view* texts) {
+        for (size_t i = 0; i < lists.size(); ++i) lists[i].Add(texts[i]);
+    });
     std::vector<std::vector<wxString>> result;
     result.reserve(lists.size());
     for (DistinctValues& list : lists) result.push_back(list.Take());
@@ -317,26 +332,15 @@ std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& v
     const int column = FilterColumnOf(id);
     if (column < 0) return indices;
     const wxString wanted = value.Lower();
-    // Many rows share a value: each distinct one is lower-cased once.
-    std::unordered_map<std::string_view, bool> matches;
-    KindCache kinds;
-    std::string scratch;
-    for (size_t i = 0; i < count; ++i) {
-        PrefetchAhead(copy, i);
-        const PublicListViewCopyItem& item = copy.Item(i);
-        scratch.clear();
-        const std::string_view text =
-            ContentCellUtf8(item.item, kinds.Of(copy, item), column, scratch);
-        const bool in_item = scratch.empty() || text.data() != scratch.data();
-        bool match = false;
-        if (auto known = in_item ? matches.find(text) : matches.end(); known != matches.end()) {
-            match = known->second;
-        } else {
-            match = FromView(text).Lower() == wanted;
-            if (in_item) matches.emplace(text, match);
-        }
-        if (match) indices.push_back(i);
-    }
+    // Many rows share a value: each distinct one is lower-cased once. The texts are kept
+    // with the answers, since a view may point into a scratch string that the next row reuses.
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> matches;
+    ForEachCopyRow(copy, {column}, [&](size_t index, const std::string_view* texts) {
+        auto known = matches.find(texts[0]);
+        if (known == matches.end())
+            known = matches.emplace(texts[0], FromView(texts[0]).Lower() == wanted).first;
+        if (known->second) indices.push_back(index);
+    });
     return indices;
 }
 

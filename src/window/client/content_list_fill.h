@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,12 @@ std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& co
 /// whose value in the column of filter list `id` (FilterColumnOf) equals `value` in any
 /// letter case.
 std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& value, int id);
+
+/// Calls `visit(index, texts)` for every saved row in order, with the UTF-8 texts of the
+/// content columns `columns` (as ContentCellUtf8 gives them, valid during the call). It reads
+/// the items a few rows ahead, which keeps a pass over a large copy fast.
+void ForEachCopyRow(const PublicListViewCopy& copy, const std::vector<int>& columns,
+                    const std::function<void(size_t, const std::string_view*)>& visit);
 
 /// The text of content column `column` (title to album) of saved row `index`.
 wxString CopyText(const PublicListViewCopy& copy, size_t index, int column);

@@ -257,13 +257,21 @@ TEST_F(FilterCopyTest, MatchesWholeValuesInAnyCase) {
     Add("rock", "Bob", "ÉLAN");
     Add("Rockabilly", "ann", "X");
     Add("", "Ann", "");
+    Add("caf\xe9", "", "");  // bytes that are not UTF-8 match the text they show
+    Add("CAF\xff", "", "");
     using V = std::vector<size_t>;
     EXPECT_EQ(content_fill::FilterCopy(copy_, "ROCK", ids::kGenresFilterList), (V{0, 1}));
     EXPECT_EQ(content_fill::FilterCopy(copy_, "Ann", ids::kArtistsFilterList), (V{0, 2, 3}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "", ids::kArtistsFilterList), (V{4, 5}));
     EXPECT_EQ(content_fill::FilterCopy(copy_, wxString::FromUTF8("Élan"), ids::kAlbumsFilterList),
               (V{0, 1}));
     EXPECT_EQ(content_fill::FilterCopy(copy_, "", ids::kGenresFilterList), (V{3}));
-    EXPECT_EQ(content_fill::FilterCopy(copy_, "(All)", ids::kArtistsFilterList), (V{0, 1, 2, 3}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "", ids::kAlbumsFilterList), (V{3, 4, 5}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, "(All)", ids::kArtistsFilterList),
+              (V{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(content_fill::FilterCopy(copy_, wxString::FromUTF8("caf\xEF\xBF\xBD"),
+                                       ids::kGenresFilterList),
+              (V{4, 5}));
     EXPECT_EQ(content_fill::FilterCopy(copy_, "(all)", ids::kArtistsFilterList),
               V{});  // "(All)" is exact
     EXPECT_EQ(content_fill::FilterCopy(copy_, "Rock", 999), V{});
