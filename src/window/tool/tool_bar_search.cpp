@@ -28,12 +28,11 @@ const SearchKeys& KeysOf(const PublicListViewCopy& copy) {
     if (cache.copy != &copy || cache.generation != copy.Generation()) {
         cache.keys.Clear();
         cache.keys.Reserve(copy.GetCount());
-        std::string title, genre, artist, album;
-        for (size_t i = 0; i < copy.GetCount(); ++i)
-            cache.keys.AppendRow({content_fill::CopyUtf8(copy, i, kContentTitle, title),
-                                  content_fill::CopyUtf8(copy, i, kContentGenre, genre),
-                                  content_fill::CopyUtf8(copy, i, kContentArtist, artist),
-                                  content_fill::CopyUtf8(copy, i, kContentAlbum, album)});
+        content_fill::ForEachCopyRow(
+            copy, {kContentTitle, kContentGenre, kContentArtist, kContentAlbum},
+            [&](size_t, const std::string_view* texts) {
+                cache.keys.AppendRow({texts[0], texts[1], texts[2], texts[3]});
+            });
         cache.copy = &copy;
         cache.generation = copy.Generation();
     }
