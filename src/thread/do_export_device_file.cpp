@@ -37,13 +37,16 @@ std::atomic<long> g_progress_interval_ms{50};
 // What the progress callback knows about the file being copied on this thread; the
 // library passes no user pointer.
 struct FileProgress {
-    wxEvtHandler* gui = nullptr;
+    DoExportDeviceFile* worker = nullptr;
     uint64_t sent_done = 0;
-    Clock::time_point sent_at = Clock::now();
     bool total_known = false;
     uint64_t total = 0;
 };
 thread_local FileProgress* t_progress = nullptr;
+
+Clock::duration ShowInterval() {
+    return std::chrono::milliseconds(g_progress_interval_ms.load());
+}
 
 bool StopRequested() {
     return AppData::stop_export_device_file_.load();
@@ -100,20 +103,18 @@ int DoExportFileCallback(uint64_t total, uint64_t done, uint8_t flag, void*) {
     if (progress == nullptr) return 0;
     progress->total_known = true;
     progress->total = total;
-    // At most one event per hundredth of the file and per interval, so that the GUI never
-    // holds the copy up; the last one always goes, so the gauge ends full.
-    const Clock::time_point now = Clock::now();
+    DoExportDeviceFile* worker = progress->worker;
+    // A long copy gets its item shown, even when the item began too soon after the last one.
+    if (flag == 0) worker->RkShowItem(false);
+    // The last value always goes for an item that is shown, so its gauge ends full; others
+    // at most one per hundredth of the file and per interval.
     const bool due =
-        flag == 1 ||
-        (done >= progress->sent_done && done - progress->sent_done >= total / 100 &&
-         now - progress->sent_at >= std::chrono::milliseconds(g_progress_interval_ms.load()));
-    if (due && progress->gui != nullptr) {
+        worker->item_shown_ &&
+        (flag == 1 || (done >= progress->sent_done && done - progress->sent_done >= total / 100 &&
+                       Clock::now() - worker->last_shown_ >= ShowInterval()));
+    if (due) {
         progress->sent_done = done;
-        progress->sent_at = now;
-        wxThreadEvent event(wxEVT_THREAD, ids::kProgressStep);
-        event.SetInt(ProgressValue(total, done, flag));
-        HandOff::Run(AppData::update_current_progress_step_lock_,
-                     AppData::update_current_progress_step_cond_, progress->gui, event);
+        worker->RkShowProgress(ProgressValue(total, done, flag));
     }
     return StopRequested() ? -1 : 0;
 }
@@ -167,10 +168,11 @@ DoExportDeviceFile::ItemEnd DoExportDeviceFile::ExportItem(Device* device, Expor
                                                            int index, int count,
                                                            wxString* item_folder) {
     if (StopRequested()) return ItemEnd::kStopped;
-    wxThreadEvent text(wxEVT_THREAD, ids::kCurrentExportFile);
-    text.SetString(ExportNaming::ItemText(index + 1, count, item.title));
-    HandOff::Run(AppData::update_current_export_file_lock_,
-                 AppData::update_current_export_file_cond_, gui_, text);
+    item_index_ = index;
+    item_count_ = count;
+    item_title_ = &item.title;
+    item_shown_ = false;
+    RkShowItem(index == 0);
     if (StopRequested()) return ItemEnd::kStopped;
 
     item.group_name.Trim(true);
@@ -235,7 +237,7 @@ DoExportDeviceFile::ItemEnd DoExportDeviceFile::CopyFile(Device* device,
                                                          const wxString& device_path,
                                                          const wxString& folder, wxString* temp,
                                                          wxString* reason) {
-    if (const int error = FilePlacement::CreateTemporaryFile(folder, temp)) {
+    if (const int error = FilePlacement::FreeTemporaryName(folder, temp)) {
         *reason =
             wxString::Format("Nothing could be written into \"%s\": %s", folder, ErrorText(error));
         return ItemEnd::kFailed;
@@ -244,24 +246,26 @@ DoExportDeviceFile::ItemEnd DoExportDeviceFile::CopyFile(Device* device,
     // A failed copy is tried once more; a stopped one is not.
     for (int attempt = 0; attempt < 2; ++attempt) {
         FileProgress progress;
-        progress.gui = gui_;
+        progress.worker = this;
         int result;
         {
             ProgressScope scope(&progress);
             result = device->ExportFile(source.c_str(), destination.c_str(), DoExportFileCallback);
         }
+        // The library leaves nothing behind unless it reports success; what it placed then
+        // is ours to remove.
         if (result == kStopped || StopRequested()) {
-            FilePlacement::RemoveFile(*temp);
+            if (result == kDone) FilePlacement::RemoveFile(*temp);
             return ItemEnd::kStopped;
         }
         unsigned long long size = 0;
         if (result == kDone && progress.total_known && FilePlacement::GetFileSize(*temp, &size) &&
             size == progress.total)
             return ItemEnd::kExported;
+        if (result == kDone) FilePlacement::RemoveFile(*temp);
         *reason =
             result == kDone ? wxString("The copy is incomplete.") : CopyFailure(result, folder);
     }
-    FilePlacement::RemoveFile(*temp);
     return ItemEnd::kFailed;
 }
 
@@ -284,7 +288,7 @@ DoExportDeviceFile::ItemEnd DoExportDeviceFile::CopyBook(Device* device,
         *reason = CopyFailure(copied, folder);
         return ItemEnd::kFailed;
     }
-    if (const int error = FilePlacement::CreateTemporaryFile(folder, temp)) {
+    if (const int error = FilePlacement::FreeTemporaryName(folder, temp)) {
         HvDeleteDir(Utf8(staging).c_str());
         *reason =
             wxString::Format("Nothing could be written into \"%s\": %s", folder, ErrorText(error));
@@ -295,7 +299,8 @@ DoExportDeviceFile::ItemEnd DoExportDeviceFile::CopyBook(Device* device,
     unsigned long long size = 0;
     if (StopRequested() || packed != HV_EPUB_OK || !FilePlacement::GetFileSize(*temp, &size) ||
         size == 0) {
-        FilePlacement::RemoveFile(*temp);
+        // A failed packing leaves nothing; a package made before a stop is removed.
+        if (packed == HV_EPUB_OK) FilePlacement::RemoveFile(*temp);
         if (StopRequested()) return ItemEnd::kStopped;
         *reason = "The book could not be packed.";
         return ItemEnd::kFailed;
@@ -320,6 +325,26 @@ int DoExportDeviceFile::AskFileExists(const wxString& target) {
 
 void DoExportDeviceFile::Fail(const ExportItemInfo& item, const wxString& reason) {
     if (result_.first_failure.empty()) result_.first_failure = "\"" + item.title + "\": " + reason;
+}
+
+void DoExportDeviceFile::RkShowItem(bool now) {
+    if (item_shown_ || gui_ == nullptr) return;
+    if (!now && Clock::now() - last_shown_ < ShowInterval()) return;
+    wxThreadEvent text(wxEVT_THREAD, ids::kCurrentExportFile);
+    text.SetString(ExportNaming::ItemText(item_index_ + 1, item_count_, *item_title_));
+    HandOff::Run(AppData::update_current_export_file_lock_,
+                 AppData::update_current_export_file_cond_, gui_, text);
+    item_shown_ = true;
+    last_shown_ = Clock::now();
+}
+
+void DoExportDeviceFile::RkShowProgress(int value) {
+    if (gui_ == nullptr) return;
+    wxThreadEvent step(wxEVT_THREAD, ids::kProgressStep);
+    step.SetInt(value);
+    HandOff::Run(AppData::update_current_progress_step_lock_,
+                 AppData::update_current_progress_step_cond_, gui_, step);
+    last_shown_ = Clock::now();
 }
 
 void DoExportDeviceFile::Stop() {

@@ -3,6 +3,7 @@
 // reporting to the tool bar through the hand-offs 146 to 152.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -46,7 +47,7 @@ public:
     /// The counts so far (all of them once RkExport has returned).
     const ExportResult& RkGetResult() const { return result_; }
 
-    /// Tests only: the least time between two progress events of one file (50 ms).
+    /// Tests only: the least time between two updates of the GUI (50 ms).
     static void SetProgressIntervalForTesting(long ms);
 
     /// The run record; owned.
@@ -62,9 +63,24 @@ private:
     ItemEnd CopyBook(Device* device, const wxString& device_path, const wxString& folder,
                      wxString* temp, wxString* reason);
     int AskFileExists(const wxString& target);
+    /// Shows the current item's text (146) unless it is shown, once the interval since the
+    /// last update has passed, or at once with `now`.
+    void RkShowItem(bool now);
+    /// Shows the progress of the current file (148).
+    void RkShowProgress(int value);
     void Fail(const ExportItemInfo& item, const wxString& reason);
     void Stop();
 
+    friend int DoExportFileCallback(uint64_t, uint64_t, uint8_t, void*);
+
     wxEvtHandler* gui_;
     ExportResult result_;
+    // The GUI is updated at most once per interval, so that thousands of small files, or a
+    // fast disk, never wait for it: an item that begins too soon after the last update is
+    // shown only if its copy lasts, and a file's progress only once its item is shown.
+    int item_index_ = 0;
+    int item_count_ = 0;
+    const wxString* item_title_ = nullptr;
+    bool item_shown_ = false;
+    std::chrono::steady_clock::time_point last_shown_{};
 };

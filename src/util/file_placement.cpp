@@ -31,18 +31,16 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-int FilePlacement::CreateTemporaryFile(const wxString& folder, wxString* path) {
+int FilePlacement::FreeTemporaryName(const wxString& folder, wxString* path) {
     const std::string stem = Utf8(folder) + kTemporaryStem;
+    struct stat st;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = stem + RandomSuffix();
-        // Not mkstemp: its mode 0600 would stay on a file written into it in place.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            *path = wxString::FromUTF8(name);
-            return 0;
-        }
-        if (errno != EEXIST) return errno;
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        // ENOENT also when the folder itself is missing; ENOTDIR when it is no folder.
+        if (errno != ENOENT) return errno;
+        *path = wxString::FromUTF8(name);
+        return 0;
     }
     return EEXIST;
 }

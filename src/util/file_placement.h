@@ -7,9 +7,11 @@
 
 class FilePlacement {
 public:
-    /// Creates a new empty file with a unique hidden name in `folder` (mode 0666 less the
-    /// umask) and sets `path` to it. Returns 0, or the errno of the failure.
-    static int CreateTemporaryFile(const wxString& folder, wxString* path);
+    /// Sets `path` to a random hidden name in `folder` that nothing holds, for a writer that
+    /// creates the file itself (no empty file is made and replaced: on ext4 each freed inode
+    /// slows the next allocations). Returns 0 (also for a missing folder, which the writer
+    /// then reports), or the errno when `folder` cannot hold files.
+    static int FreeTemporaryName(const wxString& folder, wxString* path);
     /// Creates a new private folder with a unique hidden name in `folder` and sets `path`
     /// to it. Returns 0, or the errno of the failure.
     static int CreateStagingFolder(const wxString& folder, wxString* path);

@@ -236,9 +236,13 @@ void ToolBar::OnProgressDialogCancel(wxCommandEvent& event) {
 }
 
 void ToolBar::OnUpdateCurrentExportFile(wxThreadEvent& event) {
-    HandOffReply reply(AppData::update_current_export_file_lock_,
-                       AppData::update_current_export_file_cond_, event);
-    if (!reply.IsPending()) return;
+    {
+        HandOffReply reply(AppData::update_current_export_file_lock_,
+                           AppData::update_current_export_file_cond_, event);
+        if (!reply.IsPending()) return;
+    }
+    // The worker goes on copying while the dialog repaints; Cancel, seen by the update,
+    // reaches it through the atomic flag.
     wxProgressDialog* dialog = wxGetApp().progress_dialog_;
     if (AppData::stop_export_device_file_ || dialog == nullptr) return;
     // The dialog's label reads "&" as a mnemonic; titles show as they are.
@@ -247,9 +251,11 @@ void ToolBar::OnUpdateCurrentExportFile(wxThreadEvent& event) {
 }
 
 void ToolBar::OnUpdateProgressStep(wxThreadEvent& event) {
-    HandOffReply reply(AppData::update_current_progress_step_lock_,
-                       AppData::update_current_progress_step_cond_, event);
-    if (!reply.IsPending()) return;
+    {
+        HandOffReply reply(AppData::update_current_progress_step_lock_,
+                           AppData::update_current_progress_step_cond_, event);
+        if (!reply.IsPending()) return;
+    }
     wxProgressDialog* dialog = wxGetApp().progress_dialog_;
     if (AppData::stop_export_device_file_ || dialog == nullptr) return;
     if (!dialog->Update(ShownProgress(event.GetInt()), wxEmptyString))

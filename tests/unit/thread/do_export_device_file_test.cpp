@@ -212,6 +212,7 @@ protected:
 };
 
 TEST_F(ExportWorkerTest, ExportsFilesAndReportsTheLastItemsFolder) {
+    DoExportDeviceFile::SetProgressIntervalForTesting(0);  // every item shown
     pod_->AddMedia("/Music/a.mp3", "song a");
     pod_->AddMedia("/Music/b", "no extension");
     pod_->AddMedia("/Music/empty.m4a", "");
@@ -583,6 +584,32 @@ TEST_F(ExportWorkerTest, BooksArePackedAndRenamedCopiesLeaveTheFirstAlone) {
               (std::vector<std::string>{second.filename().string(), first.filename().string()}));
     EXPECT_EQ(ReadAll(first), packed);
     EXPECT_EQ(EpubcheckFailure(second), "");
+}
+
+// The GUI is updated at most once per interval: items that come too soon after the last
+// update are not shown, unless their copy lasts; a shown file's progress always ends full.
+TEST_F(ExportWorkerTest, TheGuiIsUpdatedAtMostOncePerInterval) {
+    simdev::Controls controls;
+    controls.chunk_bytes = kChunk;
+    controls.chunk_delay_ms = 2;
+    Controls(controls);
+    std::vector<ExportItemInfo> items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = "/Music/" + std::to_string(i) + ".mp3";
+        pod_->AddMedia(path, "x");
+        items.emplace_back(path, "", "Quick " + std::to_string(i));
+    }
+    pod_->AddMediaOfSize("/Music/slow.mp3", 100 * kChunk);  // some 200 ms
+    items.emplace_back("/Music/slow.mp3", "", "Slow");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(items).exported, 21);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    ASSERT_GE(gui_.texts.size(), 2u);
+    EXPECT_EQ(gui_.texts.front(), "Exporting 1 of 21 files: Quick 0");
+    EXPECT_EQ(gui_.texts.back(), "Exporting 21 of 21 files: Slow");
+    EXPECT_LE(gui_.texts.size() + gui_.progress.size(), static_cast<size_t>(elapsed / 50ms) + 3);
+    EXPECT_EQ(gui_.progress.back(), 10000);
 }
 
 // A full disk under Replace: a small file system of its own when this process may mount
