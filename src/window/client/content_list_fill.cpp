@@ -124,14 +124,20 @@ private:
 class DistinctValues {
 public:
     DistinctValues() {
+        seen_.max_load_factor(0.5f);
         seen_.insert(kAllUtf8);
         values_.push_back(kAll);
     }
     void Add(std::string_view text) {
-        if (seen_.contains(text)) return;
-        const std::string_view kept = kept_.emplace_back(text);
-        seen_.insert(kept);
-        values_.push_back(FromView(kept));
+        // Rows of one album or artist often follow each other.
+        if (text == last_) return;
+        if (auto known = seen_.find(text); known != seen_.end()) {
+            last_ = *known;
+            return;
+        }
+        last_ = kept_.emplace_back(text);
+        seen_.insert(last_);
+        values_.push_back(FromView(last_));
     }
     std::vector<wxString> Take() { return std::move(values_); }
 
@@ -139,6 +145,7 @@ private:
     std::unordered_set<std::string_view> seen_;
     std::deque<std::string> kept_;
     std::vector<wxString> values_;
+    std::string_view last_ = kAllUtf8;
 };
 
 }  // namespace
