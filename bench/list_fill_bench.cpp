@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -87,16 +88,19 @@ struct Ours {
     }
 
     // As the left pane does it: each list is emptied and filled inside one batch, so the
-    // model is reset once per list.
+    // model is reset once per list; the filter values are gathered while the content list's
+    // batch ends.
     void Choose(plist_t music, const wxBitmap& icon) {
+        std::future<std::vector<std::vector<wxString>>> pending;
         {
             RkDataViewListCtrl::Batch batch(list);
             list->DeleteAllItems();
             content_fill::AppendContentItems(list, music, 1, icon);
+            copy.Clear();
+            content_fill::SaveRows(list, copy);
+            pending = content_fill::FilterValueListsAsync(copy, {5, 6, 7});
         }
-        copy.Clear();
-        content_fill::SaveRows(list, copy);
-        std::vector<std::vector<wxString>> values = content_fill::FilterValueLists(copy, {5, 6, 7});
+        std::vector<std::vector<wxString>> values = pending.get();
         for (int i = 0; i < 3; ++i) {
             RkDataViewListCtrl::Batch batch(filters[i]);
             filters[i]->DeleteAllItems();

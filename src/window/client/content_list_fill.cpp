@@ -328,6 +328,15 @@ std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& co
     return result;
 }
 
+std::future<std::vector<std::vector<wxString>>> FilterValueListsAsync(
+    const PublicListViewCopy& copy, std::vector<int> columns) {
+    // Only the saved rows and the items they refer to are read, and nothing changes them
+    // until the caller takes the result.
+    return std::async(std::launch::async, [&copy, columns = std::move(columns)] {
+        return FilterValueLists(copy, columns);
+    });
+}
+
 std::vector<size_t> FilterCopy(const PublicListViewCopy& copy, const wxString& value, int id) {
     std::vector<size_t> indices;
     const size_t count = copy.GetCount();

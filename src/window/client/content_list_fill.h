@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,11 @@ std::vector<wxString> FilterValues(const std::vector<const wxString*>& values);
 /// over the saved rows: as FilterValues over each column's texts.
 std::vector<std::vector<wxString>> FilterValueLists(const PublicListViewCopy& copy,
                                                     const std::vector<int>& columns);
+
+/// FilterValueLists on another thread, so that the caller can meanwhile show the rows; the
+/// copy must stay as it is until the result is taken.
+std::future<std::vector<std::vector<wxString>>> FilterValueListsAsync(
+    const PublicListViewCopy& copy, std::vector<int> columns);
 
 /// Indices of the saved rows that a filter choice keeps: every row for "(All)", else the rows
 /// whose value in the column of filter list `id` (FilterColumnOf) equals `value` in any

@@ -1,6 +1,7 @@
 // The left pane: its controls, and the start and end of a device detection.
 #include "window/client/left_pane.h"
 
+#include <future>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -372,27 +373,30 @@ void LeftPane::FillPublicList(int type, plist_t node) {
     RkDataViewListCtrl* list = app.public_list_view_;
     if (!list) return;
     if (app.device_content_view_) app.device_content_view_->UnBindFilterSelectionChangedEvent();
-    {
-        RkDataViewListCtrl::Batch batch(list);
-        list->DeleteAllItems();
-        FillContentList(list, node, type);
-    }
-    AppData::public_list_view_copy_.Clear();
-    SaveToPublicListViewCopy(list, AppData::public_list_view_copy_);
-    // The three filter lists come from one pass over the saved rows, which are the list's.
     RkDataViewListCtrl* filters[] = {app.genres_filter_list_view_, app.artists_filter_list_view_,
                                      app.albums_filter_list_view_};
     std::vector<int> columns;
     for (RkDataViewListCtrl* filter : filters)
         if (filter) columns.push_back(FilterColumnOf(filter->GetId()));
-    std::vector<std::vector<wxString>> values =
-        content_fill::FilterValueLists(AppData::public_list_view_copy_, columns);
+    std::future<std::vector<std::vector<wxString>>> values;
+    {
+        RkDataViewListCtrl::Batch batch(list);
+        list->DeleteAllItems();
+        FillContentList(list, node, type);
+        AppData::public_list_view_copy_.Clear();
+        SaveToPublicListViewCopy(list, AppData::public_list_view_copy_);
+        // The three filter lists come from one pass over the saved rows, which are the
+        // list's, made while the toolkit takes in the new rows at the end of the batch.
+        values = content_fill::FilterValueListsAsync(AppData::public_list_view_copy_,
+                                                     std::move(columns));
+    }
+    std::vector<std::vector<wxString>> lists = values.get();
     size_t next = 0;
     for (RkDataViewListCtrl* filter : filters) {
         if (!filter) continue;
         RkDataViewListCtrl::Batch batch(filter);
         filter->DeleteAllItems();
-        content_fill::AppendFilterRows(filter, std::move(values[next++]));
+        content_fill::AppendFilterRows(filter, std::move(lists[next++]));
     }
     if (app.device_content_view_) app.device_content_view_->BindFilterSelectionChangedEvent();
 }
