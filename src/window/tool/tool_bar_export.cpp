@@ -245,9 +245,11 @@ void ToolBar::OnUpdateCurrentExportFile(wxThreadEvent& event) {
     // reaches it through the atomic flag.
     wxProgressDialog* dialog = wxGetApp().progress_dialog_;
     if (AppData::stop_export_device_file_ || dialog == nullptr) return;
-    // The dialog's label reads "&" as a mnemonic; titles show as they are.
-    if (!dialog->Update(dialog->GetValue(), wxControl::EscapeMnemonics(event.GetString())))
-        AppData::stop_export_device_file_ = true;
+    // A title shows as it is, on one line: the label would read "&" as a mnemonic and
+    // break the line at a line feed.
+    const wxString text =
+        wxControl::EscapeMnemonics(RkStringHelper::MakeSingleLine(event.GetString()));
+    if (!dialog->Update(dialog->GetValue(), text)) AppData::stop_export_device_file_ = true;
 }
 
 void ToolBar::OnUpdateProgressStep(wxThreadEvent& event) {

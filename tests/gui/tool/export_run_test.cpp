@@ -526,7 +526,7 @@ TEST_F(ExportRunTest, ContentListExportsCheckedRowsOrAll) {
 }
 
 // The progress dialog shows the worker's value of the current file but never reaches its
-// maximum; the item text shows as it is, "&" included.
+// maximum; the item text shows as it is, "&" included, on one line.
 TEST_F(ExportRunTest, ProgressDialogShowsTheWorkersValuesBelowItsMaximum) {
     simdev::WriteDemoRoot(Sandbox::Current().DeviceRoot());
     StartOn();
@@ -542,7 +542,7 @@ TEST_F(ExportRunTest, ProgressDialogShowsTheWorkersValuesBelowItsMaximum) {
         // The worker's side of the hand-offs, from a thread of its own.
         std::thread worker([&] {
             wxThreadEvent item(wxEVT_THREAD, ids::kCurrentExportFile);
-            item.SetString("Exporting 1 of 2 files: Rock & Roll");
+            item.SetString("Exporting 1 of 2 files: Rock & Roll\nLive");
             HandOff::Run(AppData::update_current_export_file_lock_,
                          AppData::update_current_export_file_cond_, tool_bar, item);
             for (int value : {0, 5000, 9999, 10000, 10001, -1}) {
@@ -562,7 +562,7 @@ TEST_F(ExportRunTest, ProgressDialogShowsTheWorkersValuesBelowItsMaximum) {
         wxGetApp().progress_dialog_ = nullptr;
     });
     EXPECT_EQ(shown, (std::vector<int>{0, 5000, 9999, 9999, 0, 0}));
-    EXPECT_EQ(text, "Exporting 1 of 2 files: Rock & Roll");
+    EXPECT_EQ(text, "Exporting 1 of 2 files: Rock & Roll Live");
     EXPECT_FALSE(AppData::stop_export_device_file_);
 }
 
