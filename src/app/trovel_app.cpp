@@ -8,7 +8,6 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/splash.h>
@@ -21,6 +20,7 @@
 #include "util/image_util.h"
 #include "util/product_info.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"
 #include "window/client/left_pane.h"

@@ -7,7 +7,7 @@
 
 class wxButton;
 class wxComboBox;
-class wxListView;
+class RkIconView;
 class wxPanel;
 class wxProgressDialog;
 class wxSplitterWindow;
@@ -64,9 +64,9 @@ public:
     RkDataViewListCtrl* albums_filter_list_view_ = nullptr;
     RkDataViewListCtrl* public_list_view_ = nullptr;
     RkDataViewListCtrl* camera_roll_list_view_ = nullptr;
-    wxListView* camera_roll_icon_view_ = nullptr;
+    RkIconView* camera_roll_icon_view_ = nullptr;
     RkDataViewListCtrl* photo_list_view_ = nullptr;
-    wxListView* photo_icon_view_ = nullptr;
+    RkIconView* photo_icon_view_ = nullptr;
     StatusBar* status_bar_ = nullptr;
     wxProgressDialog* progress_dialog_ = nullptr;
     /// The one-shot splash timer (id 0).

@@ -217,6 +217,7 @@ bool RkIconView::SetSelected(long item, bool on) {
 
 // Handlers of the events may change the items: every step checks the index again.
 void RkIconView::SelectOnly(long item) {
+    Batch batch(this);
     for (long i = 0; selected_count_ > 0 && i < GetItemCount(); ++i)
         if (i != item && items_[i].selected) SetSelected(i, false);
     if (item >= 0 && item < GetItemCount()) SetSelected(item, true);
@@ -224,6 +225,7 @@ void RkIconView::SelectOnly(long item) {
 
 void RkIconView::SelectRange(long from, long to) {
     if (from > to) std::swap(from, to);
+    Batch batch(this);
     for (long i = 0; selected_count_ > 0 && i < GetItemCount(); ++i)
         if ((i < from || i > to) && items_[i].selected) SetSelected(i, false);
     for (long i = from; i <= to && i < GetItemCount(); ++i) SetSelected(i, true);

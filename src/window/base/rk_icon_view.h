@@ -17,6 +17,20 @@ class RkIconImageList;
 /// item, each with the view's id and the item's index.
 class RkIconView : public wxScrolledCanvas {
 public:
+    /// While one lives, the view changes many selections at once (a click that clears a
+    /// large selection, a command on every item); listeners of the selection events may
+    /// recount once afterwards instead of at every event.
+    class Batch {
+    public:
+        explicit Batch(RkIconView* view) : view_(view) { ++view_->batch_depth_; }
+        ~Batch() { --view_->batch_depth_; }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        RkIconView* view_;
+    };
+
     /// Space between an image and the edge of its cell.
     static constexpr int kCellMargin = 10;
     /// Width of the selection frame around an image; the frame counts as the item for hits.
@@ -75,6 +89,8 @@ public:
     /// Repaints one item.
     void RefreshItem(long item);
 
+    /// Whether a Batch is alive.
+    bool RkInBatch() const { return batch_depth_ > 0; }
     /// Items in one row at the present width.
     int RkGetItemsPerRow() const;
 
@@ -109,4 +125,5 @@ private:
     long anchor_ = -1;   // where a Shift range starts
     int laid_out_per_row_ = 0;
     bool layout_pending_ = false;
+    int batch_depth_ = 0;
 };

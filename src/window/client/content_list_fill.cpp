@@ -13,8 +13,6 @@
 
 #include <glib.h>
 #include <wx/dcmemory.h>
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 
 #include "data/list_columns.h"
 #include "data/picture_icon_view_data.h"
@@ -26,6 +24,8 @@
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_image_list.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/content_cell_provider.h"
 
 namespace content_fill {
@@ -471,18 +471,18 @@ void AppendFilterRows(RkDataViewListCtrl* filter, std::vector<wxString>&& values
     for (wxString& value : values) filter->AppendRow({std::move(value)});
 }
 
-void ClearIconView(wxListView* view) {
+void ClearIconView(RkIconView* view) {
     const int count = view->GetItemCount();
     for (int i = 0; i < count; ++i) {
         delete reinterpret_cast<PictureIconViewData*>(view->GetItemData(i));
         view->SetItemPtrData(i, 0);
     }
     view->DeleteAllItems();
-    if (wxImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL)) images->RemoveAll();
+    if (RkIconImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL)) images->RemoveAll();
 }
 
-void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder) {
-    wxImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
+void FillIconView(RkIconView* view, plist_t dict, const wxBitmap& placeholder) {
+    RkIconImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
     // Each placeholder has the list's size, a theme image of another size scaled to it; the
     // list refuses a null bitmap, so a blank image stands in for a missing theme entry.
     wxBitmap image =
@@ -499,12 +499,13 @@ void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder) {
     for (size_t i = 0; i < items.size(); ++i) {
         auto* record = new PictureIconViewData;
         record->loaded = false;
-        // Every item gets an image of its own, so a thumbnail replaces only its item's image.
+        // Every item gets an image of its own, so a thumbnail replaces only its item's image;
+        // until then they all share the placeholder's pixels.
         record->image_index = images != nullptr ? images->Add(image) : -1;
         record->size = PlistReader::Uint(items[i], "size");
         record->path = PlistReader::Text(items[i], "path");
         record->name = DisplayNameFromPath(record->path);
-        const long index = view->InsertItem(static_cast<long>(i), wxString(), record->image_index);
+        const long index = view->InsertItem(static_cast<long>(i), record->image_index);
         if (index < 0) {
             delete record;
             continue;

@@ -20,7 +20,7 @@
 class PublicListViewCopy;
 class PublicListViewData;
 class RkDataViewListCtrl;
-class wxListView;
+class RkIconView;
 struct PublicListViewSource;
 
 namespace content_fill {
@@ -131,8 +131,8 @@ void FillFilterList(RkDataViewListCtrl* filter, RkDataViewListCtrl* source, int 
 /// Appends a filter list's rows (FilterValueLists) to `filter` in one batch.
 void AppendFilterRows(RkDataViewListCtrl* filter, std::vector<wxString>&& values);
 /// Deletes the record of every item, every item and every image of an icon view.
-void ClearIconView(wxListView* view);
+void ClearIconView(RkIconView* view);
 /// Appends one placeholder item (with its own image and a record) per picture of `dict`.
-void FillIconView(wxListView* view, plist_t dict, const wxBitmap& placeholder);
+void FillIconView(RkIconView* view, plist_t dict, const wxBitmap& placeholder);
 
 }  // namespace content_fill

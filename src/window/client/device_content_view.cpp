@@ -7,8 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
+#include <wx/listbase.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -20,6 +19,8 @@
 #include "data/list_columns.h"
 #include "data/public_list_view_copy.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_image_list.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/content_list_fill.h"
 #include "window/tool/tool_bar.h"
 
@@ -79,7 +80,7 @@ void StatusHintForPictureList(RkDataViewListCtrl* list) {
         tool_bar->RkSetStatusHintWhenPictureCheck(list);
 }
 
-void StatusHintForIconView(wxListView* view) {
+void StatusHintForIconView(RkIconView* view) {
     if (ToolBar* tool_bar = wxGetApp().tool_bar_; tool_bar != nullptr && view != nullptr)
         tool_bar->RkSetStatusHintWhenPictureCheck(view);
 }
@@ -150,7 +151,7 @@ DeviceContentView::DeviceContentView(wxBitmap* background, wxWindow* parent, int
 DeviceContentView::~DeviceContentView() {
     // Icon views do not own their items' records; the children are still alive here.
     for (int view : {ContentCameraRollIconView, ContentPhotoIconView})
-        if (auto* icons = wxDynamicCast(sub_views_[view], wxListView))
+        if (auto* icons = dynamic_cast<RkIconView*>(sub_views_[view]))
             content_fill::ClearIconView(icons);
     // The registry must not keep pointers to the windows that go with this view.
     if (wxTheApp) wxGetApp().ForgetWindow(this);
@@ -219,10 +220,10 @@ wxWindow* DeviceContentView::CreatePublicView() {
     return splitter;
 }
 
-wxListView* DeviceContentView::CreateIconView(int id) {
-    auto* view = new wxListView(this, id, wxDefaultPosition, wxDefaultSize,
-                                wxLC_ICON | wxLC_AUTOARRANGE, wxDefaultValidator, "listCtrl");
-    view->AssignImageList(new wxImageList(100, 100, true, 1), wxIMAGE_LIST_NORMAL);
+RkIconView* DeviceContentView::CreateIconView(int id) {
+    // Icons in rows that fill the width, several selectable at once, no labels.
+    auto* view = new RkIconView(this, id, wxDefaultPosition, wxDefaultSize, 0, "listCtrl");
+    view->AssignImageList(new RkIconImageList(100, 100), wxIMAGE_LIST_NORMAL);
     return view;
 }
 
@@ -249,7 +250,7 @@ RkDataViewListCtrl* DeviceContentView::CreatePictureList(int id) {
 }
 
 wxWindow* DeviceContentView::CreateCameraRollIconView() {
-    wxListView* view = CreateIconView(ids::kCameraRollIconView);
+    RkIconView* view = CreateIconView(ids::kCameraRollIconView);
     wxGetApp().camera_roll_icon_view_ = view;
     return view;
 }
@@ -261,7 +262,7 @@ wxWindow* DeviceContentView::CreateCameraRollListView() {
 }
 
 wxWindow* DeviceContentView::CreatePhotoIconView() {
-    wxListView* view = CreateIconView(ids::kPhotoIconView);
+    RkIconView* view = CreateIconView(ids::kPhotoIconView);
     wxGetApp().photo_icon_view_ = view;
     return view;
 }
@@ -307,7 +308,7 @@ void DeviceContentView::RkInverseChecked(RkDataViewListCtrl* list, int column) {
     EndBulkCheck(list, column, count > 0);
 }
 
-void DeviceContentView::RkSelectAll(wxListView* view, bool value) {
+void DeviceContentView::RkSelectAll(RkIconView* view, bool value) {
     wxCHECK_RET(view != nullptr, "DeviceContentView::RkSelectAll():view != NULL failed");
     const int count = view->GetItemCount();
     BeginBulkCheck();
@@ -315,7 +316,7 @@ void DeviceContentView::RkSelectAll(wxListView* view, bool value) {
     EndBulkSelect(view, count > 0);
 }
 
-void DeviceContentView::RkInverseSelected(wxListView* view) {
+void DeviceContentView::RkInverseSelected(RkIconView* view) {
     wxCHECK_RET(view != nullptr, "DeviceContentView::RkInverseSelected():view != NULL failed");
     const int count = view->GetItemCount();
     BeginBulkCheck();
@@ -334,7 +335,7 @@ void DeviceContentView::EndBulkCheck(RkDataViewListCtrl* list, int column, bool 
     if (changed && column == kCheckColumn) StatusHintForList(list);
 }
 
-void DeviceContentView::EndBulkSelect(wxListView* view, bool changed) {
+void DeviceContentView::EndBulkSelect(RkIconView* view, bool changed) {
     bulk_check_ = false;
     if (changed) StatusHintForIconView(view);
 }
@@ -455,12 +456,30 @@ void DeviceContentView::OnPictureSelectionChanged(wxDataViewEvent& event) {
 
 void DeviceContentView::OnPictureIconItemSelected(wxListEvent& event) {
     if (bulk_check_) return;
-    StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
+    IconHint(dynamic_cast<RkIconView*>(event.GetEventObject()));
 }
 
 void DeviceContentView::OnPictureIconItemDeselected(wxListEvent& event) {
     if (bulk_check_) return;
-    StatusHintForIconView(wxDynamicCast(event.GetEventObject(), wxListView));
+    IconHint(dynamic_cast<RkIconView*>(event.GetEventObject()));
+}
+
+// A click that clears a large selection changes thousands of icons with one event each,
+// and the hint walks the whole selection: inside such a batch it is asked once, when the
+// batch is over.
+void DeviceContentView::IconHint(RkIconView* view) {
+    if (view == nullptr) return;
+    if (!view->RkInBatch()) {
+        StatusHintForIconView(view);
+        return;
+    }
+    icon_hint_view_ = view;
+    if (icon_hint_pending_) return;
+    icon_hint_pending_ = true;
+    CallAfter([this] {
+        icon_hint_pending_ = false;
+        StatusHintForIconView(icon_hint_view_);
+    });
 }
 
 // --- pop-up menus ----------------------------------------------------------
@@ -494,7 +513,7 @@ void DeviceContentView::OnListContextMenu(wxDataViewEvent& event) {
 }
 
 void DeviceContentView::OnPictureIconItemRightClick(wxListEvent& event) {
-    auto* view = wxDynamicCast(event.GetEventObject(), wxListView);
+    auto* view = dynamic_cast<RkIconView*>(event.GetEventObject());
     if (view == nullptr) return;
     PopupCheckMenu(view, view->ScreenToClient(wxGetMousePosition()));
 }

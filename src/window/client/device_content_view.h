@@ -12,7 +12,7 @@
 class PublicListViewCopy;
 class RkDataViewListCtrl;
 class wxListEvent;
-class wxListView;
+class RkIconView;
 
 class wxMenu;
 
@@ -45,9 +45,9 @@ public:
     /// Inverts the check box of `column` in every row of `list`.
     void RkInverseChecked(RkDataViewListCtrl* list, int column);
     /// Selects (or, for false, deselects) every item of an icon view.
-    void RkSelectAll(wxListView* view, bool value);
+    void RkSelectAll(RkIconView* view, bool value);
     /// Inverts the selection of every item of an icon view.
-    void RkInverseSelected(wxListView* view);
+    void RkInverseSelected(RkIconView* view);
     /// Whether the mouse pointer lies inside `item`'s rectangle in `column`.
     bool RkHitTest(RkDataViewListCtrl* list, wxDataViewItem& item, wxDataViewColumn* column);
 
@@ -67,7 +67,7 @@ private:
     wxWindow* CreatePhotoIconView();
     wxWindow* CreatePhotoListView();
     RkDataViewListCtrl* CreatePictureList(int id);
-    wxListView* CreateIconView(int id);
+    RkIconView* CreateIconView(int id);
 
     // Content list (304)
     void OnPublicColumnHeaderClicked(wxDataViewEvent& event);
@@ -88,13 +88,14 @@ private:
     void OnPictureIconItemSelected(wxListEvent& event);
     void OnPictureIconItemDeselected(wxListEvent& event);
     void OnPictureIconItemRightClick(wxListEvent& event);
+    void IconHint(RkIconView* view);
 
     void CheckOnSelection(RkDataViewListCtrl* list);
     void NoteRuleCheck(RkDataViewListCtrl* list, int row);
     void UndoRightPressSelection(RkDataViewListCtrl* list);
     void BeginBulkCheck();
     void EndBulkCheck(RkDataViewListCtrl* list, int column, bool changed);
-    void EndBulkSelect(wxListView* view, bool changed);
+    void EndBulkSelect(RkIconView* view, bool changed);
     void PopupCheckMenu(wxWindow* window, const wxPoint& position);
 
     wxDECLARE_EVENT_TABLE();
@@ -112,4 +113,7 @@ private:
     // press selects the row under it before it is reported, and then takes them back.
     RkDataViewListCtrl* rule_checked_list_ = nullptr;
     std::vector<int> rule_checked_rows_;
+    // An icon view's hint waits for the end of a batch of selection changes.
+    bool icon_hint_pending_ = false;
+    RkIconView* icon_hint_view_ = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -31,6 +30,7 @@
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/client/device_info_view.h"
@@ -510,7 +510,7 @@ void LeftPane::FillWithPhotoList(RkDataViewListCtrl* list, void* node) {
                                     content_fill::PictureRows(node));
 }
 
-void LeftPane::FillWithPictureList(wxListView* view, void* node) {
+void LeftPane::FillWithPictureList(RkIconView* view, void* node) {
     content_fill::FillIconView(
         view, node,
         ImageUtil::GetBitmapResource("image/client/picture-view/unload_picture.png",

@@ -11,7 +11,7 @@
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
-class wxListView;
+class RkIconView;
 class wxMenu;
 class wxThreadEvent;
 class wxTreeEvent;
@@ -74,7 +74,7 @@ public:
     /// Photo rows of a picture list.
     void FillWithPhotoList(RkDataViewListCtrl* list, void* node);
     /// One placeholder thumbnail, with its own image and record, per picture.
-    void FillWithPictureList(wxListView* view, void* node);
+    void FillWithPictureList(RkIconView* view, void* node);
     /// Whether some row's text in `column` equals `value` exactly.
     bool HasItemInListView(wxString value, RkDataViewListCtrl* list, int column);
     /// "(All)" and the distinct values of `column` of `source`, in order of first appearance.

@@ -11,7 +11,6 @@
 
 class wxBitmap;
 class wxCloseEvent;
-class wxListView;
 class wxMenu;
 class wxString;
 class PublicListViewCopy;
@@ -20,6 +19,7 @@ class wxSearchCtrl;
 class wxThreadEvent;
 class RkButton;
 class RkDataViewListCtrl;
+class RkIconView;
 class ExportCatalogInfo;
 
 /// Tool bar panel; its parent must be the main frame, which gets the menu bar.
@@ -55,7 +55,7 @@ public:
     /// Hint from the checked rows of a picture list.
     virtual void RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list);
     /// Hint from the selected items of a thumbnail view.
-    virtual void RkSetStatusHintWhenPictureCheck(wxListView* view);
+    virtual void RkSetStatusHintWhenPictureCheck(RkIconView* view);
 
     // Counters for the hints and the export run; each sets both results to 0 first.
     /// Checked rows of the content list and the sum of their records' sizes.
@@ -65,7 +65,7 @@ public:
     static void GetPictureCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,
                                                   std::uint64_t& size);
     /// Selected items of a thumbnail view and the sum of their records' sizes.
-    static void GetPictureCheckedItemCountAndSize(wxListView* view, int& count,
+    static void GetPictureCheckedItemCountAndSize(RkIconView* view, int& count,
                                                   std::uint64_t& size);
 
     // Menu commands (menu bar and pop-up menus).

@@ -1,6 +1,5 @@
 // Tool bar commands on what the content view shows: the view buttons, the check
 // commands, and the status hints with their counters.
-#include <wx/listctrl.h>
 #include <wx/splitter.h>
 
 #include "app/trovel_app.h"
@@ -9,6 +8,7 @@
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
@@ -64,7 +64,7 @@ RkDataViewListCtrl* ListOf(int sub_view) {
     }
 }
 
-wxListView* IconViewOf(int sub_view) {
+RkIconView* IconViewOf(int sub_view) {
     TrovelApp& app = wxGetApp();
     switch (sub_view) {
     case ContentCameraRollIconView: return app.camera_roll_icon_view_;
@@ -86,7 +86,7 @@ void RunCheckCommand(CheckCommand command) {
             view->RkInverseChecked(list, kContentCheck);
         else
             view->RkCheckAll(list, kContentCheck, command == CheckCommand::kCheckAll);
-    } else if (wxListView* icons = IconViewOf(target)) {
+    } else if (RkIconView* icons = IconViewOf(target)) {
         if (command == CheckCommand::kInverse)
             view->RkInverseSelected(icons);
         else
@@ -163,7 +163,7 @@ void ToolBar::GetPictureCheckedItemCountAndSize(RkDataViewListCtrl* list, int& c
     CountCheckedRows<PictureListViewData>(list, count, size);
 }
 
-void ToolBar::GetPictureCheckedItemCountAndSize(wxListView* view, int& count, std::uint64_t& size) {
+void ToolBar::GetPictureCheckedItemCountAndSize(RkIconView* view, int& count, std::uint64_t& size) {
     count = 0;
     size = 0;
     if (view == nullptr) return;
@@ -188,7 +188,7 @@ void ToolBar::RkSetStatusHintWhenPictureCheck(RkDataViewListCtrl* list) {
     SetStatusHint(count, size);
 }
 
-void ToolBar::RkSetStatusHintWhenPictureCheck(wxListView* view) {
+void ToolBar::RkSetStatusHintWhenPictureCheck(RkIconView* view) {
     int count = 0;
     std::uint64_t size = 0;
     GetPictureCheckedItemCountAndSize(view, count, size);

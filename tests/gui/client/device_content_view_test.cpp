@@ -2,12 +2,12 @@
 #include <memory>
 #include <vector>
 
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/uiaction.h>
+#include "window/base/rk_icon_image_list.h"
+#include "window/base/rk_icon_view.h"
 
 #include "app/trovel_app.h"
 #include "data/ids.h"
@@ -37,12 +37,18 @@ public:
         ++picture_hints;
         last_list = list;
     }
-    void RkSetStatusHintWhenPictureCheck(wxListView*) override { ++icon_hints; }
+    void RkSetStatusHintWhenPictureCheck(RkIconView* view) override {
+        ++icon_hints;
+        last_icon_view = view;
+        selected_at_hint = view->GetSelectedItemCount();
+    }
 
     int public_hints = 0;
     int picture_hints = 0;
     int icon_hints = 0;
     RkDataViewListCtrl* last_list = nullptr;
+    RkIconView* last_icon_view = nullptr;
+    int selected_at_hint = -1;
 };
 
 // Puts a counting tool bar into the registry for one test.
@@ -254,7 +260,7 @@ TEST_F(ContentViewTest, BulkCheckChangesAskForTheHintOnce) {
     EXPECT_EQ(tool_bar->public_hints, 4);
 
     // Selecting or inverting every thumbnail asks once as well.
-    wxListView* icons = wxGetApp().photo_icon_view_;
+    RkIconView* icons = wxGetApp().photo_icon_view_;
     for (int i = 0; i < 200; ++i) icons->InsertItem(i, -1);
     view_->RkSelectAll(icons, true);
     EXPECT_EQ(icons->GetSelectedItemCount(), 200);
@@ -414,6 +420,77 @@ TEST_F(ContentViewTest, RealInputRightPressOpensTheCheckMenu) {
     }
 }
 
+// In the thumbnail views a right press on a thumbnail opens the check menu; one beside
+// the thumbnails opens none.
+TEST_F(ContentViewTest, RealInputRightPressOnAThumbnailOpensTheCheckMenu) {
+    Parent()->Move(0, 0);
+    RkIconView* icons = wxGetApp().photo_icon_view_;
+    view_->RkShowView(ContentPhotoIconView);
+    simdev::Item picture;
+    picture.path = "/Photos/a.jpg";
+    const simdev::PlistPtr list = simdev::BuildCategory({picture, picture, picture});
+    content_fill::FillIconView(icons, list.get(), wxNullBitmap);
+    std::vector<size_t> opened;
+    icons->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == nullptr) return;
+        opened.push_back(event.GetMenu()->GetMenuItemCount());
+        view_->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    trovel::test::Pump(std::chrono::milliseconds(300));
+    auto right_press = [&](const wxPoint& client) {
+        opened.clear();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(icons->ClientToScreen(client));
+        trovel::test::Pump(std::chrono::milliseconds(100));
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        trovel::test::WaitFor([&] { return !opened.empty(); }, std::chrono::seconds(2));
+        trovel::test::Pump(std::chrono::milliseconds(300));
+    };
+    wxRect rect;
+    ASSERT_TRUE(icons->GetItemRect(1, rect, wxLIST_RECT_ICON));
+    right_press(rect.GetPosition() + wxPoint(50, 50));
+    EXPECT_EQ(opened, std::vector<size_t>{5});  // three commands, a separator and the export
+    EXPECT_TRUE(icons->IsSelected(1));
+    right_press(wxPoint(icons->GetClientSize().x - 5, icons->GetClientSize().y - 5));
+    EXPECT_TRUE(opened.empty());
+}
+
+// The selection stands for the check boxes: every change of it asks for a hint from its
+// view at once, and a batch of changes (a click that clears a large selection) for one.
+TEST_F(ContentViewTest, IconSelectionChangesAskForAHintOncePerBatch) {
+    RegisteredToolBar tool_bar(Parent());
+    RkIconView* icons = wxGetApp().camera_roll_icon_view_;
+    view_->RkShowView(ContentCameraRollIconView);
+    simdev::Item picture;
+    picture.path = "DCIM/IMG_0001.JPG";
+    const simdev::PlistPtr list = simdev::BuildCategory(std::vector<simdev::Item>(500, picture));
+    content_fill::FillIconView(icons, list.get(), wxNullBitmap);
+    trovel::test::Pump(std::chrono::milliseconds(100));
+
+    icons->Select(3);
+    EXPECT_EQ(tool_bar->icon_hints, 1);
+    EXPECT_EQ(tool_bar->last_icon_view, icons);
+    {
+        RkIconView::Batch batch(icons);
+        for (int i = 0; i < 500; ++i) icons->Select(i);
+    }
+    trovel::test::Pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(tool_bar->icon_hints, 2);
+    EXPECT_EQ(tool_bar->selected_at_hint, 500);
+
+    // A plain click on one icon deselects the 499 others.
+    wxRect rect;
+    ASSERT_TRUE(icons->GetItemRect(9, rect, wxLIST_RECT_ICON));
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(icons);
+    click.SetPosition(rect.GetPosition() + wxPoint(50, 50));
+    icons->GetEventHandler()->ProcessEvent(click);
+    trovel::test::Pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(tool_bar->icon_hints, 3);
+    EXPECT_EQ(tool_bar->selected_at_hint, 1);
+}
+
 // Real clicks on the check column's header check every row, then clear every row.
 TEST_F(ContentViewTest, RealInputHeaderClickChecksEveryRowThenClears) {
     Parent()->Move(0, 0);
@@ -460,12 +537,12 @@ TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
 
 // Without a placeholder image each picture gets a plain white stand-in of the list's size.
 TEST_F(ContentViewTest, PictureStandInsAreWhiteWhenThePlaceholderIsMissing) {
-    wxListView* icons = wxGetApp().camera_roll_icon_view_;
+    RkIconView* icons = wxGetApp().camera_roll_icon_view_;
     simdev::Item picture;
     picture.path = "DCIM/IMG_0001.JPG";
     const simdev::PlistPtr list = simdev::BuildCategory({picture, picture});
     content_fill::FillIconView(icons, list.get(), wxNullBitmap);
-    wxImageList* images = icons->GetImageList(wxIMAGE_LIST_NORMAL);
+    RkIconImageList* images = icons->GetImageList(wxIMAGE_LIST_NORMAL);
     ASSERT_EQ(images->GetImageCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const wxImage image = images->GetBitmap(i).ConvertToImage();

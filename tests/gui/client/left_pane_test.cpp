@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -21,6 +19,8 @@
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_image_list.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
@@ -374,7 +374,7 @@ TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
     EXPECT_EQ(Utf8(row_record->path), "DCIM\\100APPLE\\IMG_0003.JPG");
     EXPECT_EQ(Column(app.photo_list_view_, 2), (std::vector<std::string>{"Zürich", "archive.tar"}));
 
-    wxListView* icons = app.camera_roll_icon_view_;
+    RkIconView* icons = app.camera_roll_icon_view_;
     ASSERT_EQ(icons->GetItemCount(), 3);
     EXPECT_EQ(icons->GetImageList(wxIMAGE_LIST_NORMAL)->GetImageCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -382,7 +382,6 @@ TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
         ASSERT_NE(record, nullptr);
         EXPECT_FALSE(record->loaded);
         EXPECT_EQ(record->image_index, i);
-        EXPECT_EQ(Utf8(icons->GetItemText(i)), "");
     }
     EXPECT_EQ(Utf8(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(1))->name),
               "IMG_0002");

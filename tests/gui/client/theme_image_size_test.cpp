@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <wx/imaglist.h>
-#include <wx/listctrl.h>
 #include <wx/mstream.h>
 #include <wx/treectrl.h>
 
@@ -15,6 +14,8 @@
 #include "util/rk_app_path.h"
 #include "util/theme_archive.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_image_list.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/device_content_view.h"
 #include "window/client/left_pane.h"
 

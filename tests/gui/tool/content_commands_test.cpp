@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/srchctrl.h>
@@ -16,6 +15,7 @@
 #include "app/shell_fixture.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
@@ -134,7 +134,7 @@ protected:
                                : app.photo_list_view_;
     }
 
-    static wxListView* IconsOf(int sub_view) {
+    static RkIconView* IconsOf(int sub_view) {
         return sub_view == 1 ? wxGetApp().camera_roll_icon_view_ : wxGetApp().photo_icon_view_;
     }
 
@@ -151,7 +151,7 @@ protected:
         filter->GetEventHandler()->ProcessEvent(event);
     }
 
-    static int Selected(wxListView* view) { return view->GetSelectedItemCount(); }
+    static int Selected(RkIconView* view) { return view->GetSelectedItemCount(); }
 
     static int CheckedRows(RkDataViewListCtrl* list) {
         int n = 0;
