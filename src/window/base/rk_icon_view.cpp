@@ -257,6 +257,10 @@ void RkIconView::SendListEvent(wxEventType type, long item, const wxPoint& point
 
 void RkIconView::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    RkDrawItems(dc, GetUpdateRegion().GetBox());
+}
+
+void RkIconView::RkDrawItems(wxDC& dc, const wxRect& area) {
     DoPrepareDC(dc);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
@@ -265,7 +269,7 @@ void RkIconView::OnPaint(wxPaintEvent&) {
 
     const wxSize spacing = GetItemSpacing();
     const long per_row = RkGetItemsPerRow();
-    wxRect update = GetUpdateRegion().GetBox();
+    wxRect update = area;
     update.SetPosition(CalcUnscrolledPosition(update.GetPosition()));
     const long first_row = std::max(0, update.GetTop() / spacing.y);
     const long last_row = std::max(0, update.GetBottom() / spacing.y);
@@ -273,23 +277,23 @@ void RkIconView::OnPaint(wxPaintEvent&) {
     const long last_column =
         std::min(per_row - 1, static_cast<long>(update.GetRight() / spacing.x));
 
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
-    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxBrush highlight(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
     const bool focused = HasFocus();
     for (long row = first_row; row <= last_row; ++row) {
         for (long column = first_column; column <= last_column; ++column) {
             const long item = row * per_row + column;
             if (item >= count) return;
-            const wxRect cell = CellRect(item);
-            const wxRect image = wxRect(cell).Deflate(kCellMargin);
-            if (items_[item].selected) dc.DrawRectangle(wxRect(image).Inflate(kFrameWidth));
+            const wxRect image = CellRect(item).Deflate(kCellMargin);
+            if (items_[item].selected) {
+                dc.SetBrush(highlight);
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.DrawRectangle(wxRect(image).Inflate(kFrameWidth));
+            }
             if (images_) images_->Draw(items_[item].image, dc, image.x, image.y);
             if (focused && item == current_) {
-                dc.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
                 dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
                 dc.DrawRectangle(wxRect(image).Inflate(kFrameWidth + 1));
-                dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
-                dc.SetPen(*wxTRANSPARENT_PEN);
             }
         }
     }

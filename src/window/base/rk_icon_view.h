@@ -10,6 +10,7 @@
 #include <wx/scrolwin.h>
 
 class RkIconImageList;
+class wxDC;
 
 /// The members of wxListView in icon mode (auto-arrange, multiple selection, no labels)
 /// that the picture views use. Emits wxEVT_LIST_ITEM_SELECTED and _DESELECTED for every
@@ -93,6 +94,9 @@ public:
     bool RkInBatch() const { return batch_depth_ > 0; }
     /// Items in one row at the present width.
     int RkGetItemsPerRow() const;
+    /// Draws what a paint of `area` (client coordinates) shows into `dc`: the background
+    /// and the items that meet the area.
+    void RkDrawItems(wxDC& dc, const wxRect& area);
 
 private:
     struct Item {
