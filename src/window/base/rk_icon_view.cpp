@@ -340,15 +340,8 @@ void RkIconView::OnLeftDown(wxMouseEvent& event) {
 void RkIconView::OnRightDown(wxMouseEvent& event) {
     int flags = 0;
     const long hit = HitTest(event.GetPosition(), flags);
-    if (hit >= 0) {
-        // The menu acts on the selection: a press on an icon outside it selects that icon.
-        if (!IsSelected(hit)) {
-            SelectOnly(hit);
-            anchor_ = hit;
-        }
-        Focus(hit);
-        SendListEvent(wxEVT_LIST_ITEM_RIGHT_CLICK, hit, event.GetPosition());
-    }
+    // The selection stands for the check boxes, so a right press leaves it alone.
+    if (hit >= 0) SendListEvent(wxEVT_LIST_ITEM_RIGHT_CLICK, hit, event.GetPosition());
     event.Skip();
 }
 

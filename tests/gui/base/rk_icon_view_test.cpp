@@ -244,7 +244,7 @@ TEST_F(IconViewTest, ClicksAndKeysSelectAsAListViewDoes) {
     EXPECT_TRUE(events_.seen.empty());
 }
 
-TEST_F(IconViewTest, ARightPressOnAnIconReportsItAndKeepsASelectionItBelongsTo) {
+TEST_F(IconViewTest, ARightPressOnAnIconReportsItAndLeavesTheSelectionAlone) {
     Fill(20);
     Resize(640, 700);
     view_->Select(5);
@@ -258,7 +258,7 @@ TEST_F(IconViewTest, ARightPressOnAnIconReportsItAndKeepsASelectionItBelongsTo) 
     const Case cases[] = {
         {"on a selected icon", IconCentre(7), {5, 7}, {"r7"}},
         {"between icons", IconCentre(7) + wxPoint(0, 57), {5, 7}, {}},
-        {"on an icon outside the selection", IconCentre(2), {2}, {"-5", "-7", "+2", "r2"}},
+        {"on an icon outside the selection", IconCentre(2), {5, 7}, {"r2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,7 +281,7 @@ TEST_F(IconViewTest, RealInputClicksSelectAndRightClickReports) {
     input.MouseMove(view_->ClientToScreen(IconCentre(8)));
     input.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(WaitFor([&] { return !events_.seen.empty() && events_.seen.back() == "r8"; }));
-    EXPECT_EQ(Selection(), std::vector<long>{8});
+    EXPECT_EQ(Selection(), std::vector<long>{6});
 }
 
 TEST_F(IconViewTest, ThumbnailsReplaceOneImageEachAndStayWithinTheirBudget) {

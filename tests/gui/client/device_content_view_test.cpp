@@ -451,7 +451,7 @@ TEST_F(ContentViewTest, RealInputRightPressOnAThumbnailOpensTheCheckMenu) {
     ASSERT_TRUE(icons->GetItemRect(1, rect, wxLIST_RECT_ICON));
     right_press(rect.GetPosition() + wxPoint(50, 50));
     EXPECT_EQ(opened, std::vector<size_t>{5});  // three commands, a separator and the export
-    EXPECT_TRUE(icons->IsSelected(1));
+    EXPECT_EQ(icons->GetSelectedItemCount(), 0);
     right_press(wxPoint(icons->GetClientSize().x - 5, icons->GetClientSize().y - 5));
     EXPECT_TRUE(opened.empty());
 }
