@@ -22,14 +22,20 @@
 #include "data/catalog_category.h"
 #include "data/ids.h"
 #include "data/list_columns.h"
+#include "data/load_picture_info.h"
 #include "data/menu_item_data.h"
 #include "data/navigation_tree_ctrl_data.h"
+#include "data/picture_icon_view_data.h"
 #include "data/selection_combo_box_data.h"
 #include "thread/do_detect_device.h"
+#include "thread/do_load_camera_roll_picture.h"
+#include "thread/do_load_photo_picture.h"
+#include "thread/hand_off.h"
 #include "util/image_util.h"
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_image_list.h"
 #include "window/base/rk_icon_view.h"
 #include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
@@ -46,6 +52,10 @@ wxBEGIN_EVENT_TABLE(LeftPane, RkSkinnedPanel)
     EVT_TREE_SEL_CHANGED(ids::kNavigationTree,     LeftPane::OnNavigationTreeCtrlChanged)
     EVT_TREE_ITEM_RIGHT_CLICK(ids::kNavigationTree, LeftPane::OnNavigationTreeCtrlRightClick)
     EVT_THREAD(ids::kDetectionWarning,       LeftPane::OnDetectDeviceWarning)
+    EVT_THREAD(ids::kNextCameraRollPicture,  LeftPane::OnGetLoadCameraRollPictureInfo)
+    EVT_THREAD(ids::kCameraRollThumbnail,    LeftPane::OnUpdateCameraRollIconView)
+    EVT_THREAD(ids::kNextPhotoPicture,       LeftPane::OnGetLoadPhotoPictureInfo)
+    EVT_THREAD(ids::kPhotoThumbnail,         LeftPane::OnUpdatePhotoIconView)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -335,9 +345,129 @@ void LeftPane::ShowDevice(const SelectionComboBoxData& data) {
     if (app.right_pane_) app.right_pane_->RkShowView(RightPaneDeviceInfoView);
 }
 
-void LeftPane::StartCameraRollPictureLoader() {}
+void LeftPane::StartCameraRollPictureLoader() {
+    StartPictureLoader(new DoLoadCameraRollPicture(this, wxGetApp().main_frame_),
+                       PictureLoader::CameraRoll());
+}
 
-void LeftPane::StartPhotoPictureLoader() {}
+void LeftPane::StartPhotoPictureLoader() {
+    StartPictureLoader(new DoLoadPhotoPicture(this, wxGetApp().main_frame_),
+                       PictureLoader::Photo());
+}
+
+void LeftPane::StartPictureLoader(PictureLoader* loader, const PictureLoader::Kind& kind) {
+    // Counted before it runs, so that a close of the frame waits for its end.
+    if (!AppData::RkBeginWorker()) {
+        delete loader;
+        return;
+    }
+    {
+        wxMutexLocker lock(kind.count_lock);
+        loader->generation = kind.count;
+    }
+    if (loader->Create() != wxTHREAD_NO_ERROR || loader->Run() != wxTHREAD_NO_ERROR) {
+        // A detached thread that never ran must be deleted by its creator; the view
+        // keeps its placeholders.
+        delete loader;
+        AppData::RkEndWorker(wxGetApp().main_frame_);
+    }
+}
+
+// --- Thumbnails ---------------------------------------------------------------------
+
+void LeftPane::OnGetLoadCameraRollPictureInfo(wxThreadEvent& event) {
+    AnswerPictureRequest(PictureLoader::CameraRoll(), wxGetApp().camera_roll_icon_view_,
+                         ContentCameraRollIconView, event);
+}
+
+void LeftPane::OnUpdateCameraRollIconView(wxThreadEvent& event) {
+    TakeThumbnail(PictureLoader::CameraRoll(), wxGetApp().camera_roll_icon_view_, event);
+}
+
+void LeftPane::OnGetLoadPhotoPictureInfo(wxThreadEvent& event) {
+    AnswerPictureRequest(PictureLoader::Photo(), wxGetApp().photo_icon_view_, ContentPhotoIconView,
+                         event);
+}
+
+void LeftPane::OnUpdatePhotoIconView(wxThreadEvent& event) {
+    TakeThumbnail(PictureLoader::Photo(), wxGetApp().photo_icon_view_, event);
+}
+
+namespace {
+
+PictureIconViewData* IconRecord(RkIconView* view, long item) {
+    return reinterpret_cast<PictureIconViewData*>(view->GetItemData(item));
+}
+
+bool IsCurrentGeneration(const PictureLoader::Kind& kind, int generation) {
+    wxMutexLocker lock(kind.count_lock);
+    return kind.count == generation;
+}
+
+}  // namespace
+
+void LeftPane::AnswerPictureRequest(const PictureLoader::Kind& kind, RkIconView* view, int sub_view,
+                                    wxThreadEvent& event) {
+    HandOffReply reply(kind.begin_lock, kind.begin_cond, event);
+    auto* info = reply.Payload<LoadPictureInfo>();
+    // An outdated loader is answered nothing: it ends at its own check.
+    if (info == nullptr || !IsCurrentGeneration(kind, info->generation)) return;
+    TrovelApp& app = wxGetApp();
+    if (view == nullptr || app.right_pane_ == nullptr || app.device_content_view_ == nullptr ||
+        IsAllPictureShow(view)) {
+        info->all_loaded = true;
+        return;
+    }
+    info->all_loaded = false;
+    long item = -1;
+    if (app.right_pane_->RkIsShown(RightPaneDeviceContentView) &&
+        app.device_content_view_->RkIsShown(sub_view)) {
+        // The pictures on screen first: from the top row's first item on.
+        const wxSize spacing = view->GetItemSpacing();
+        int flags = 0;
+        item = view->HitTest(wxPoint(spacing.x - 67, 5), flags);
+        if (item < 0) item = view->HitTest(wxPoint(spacing.x - 67, spacing.y - 85), flags);
+        item = GetFirstInvisibleItem(view, item);
+    }
+    if (item < 0) item = GetFirstInvisibleItem(view, 0);
+    info->no_item = item < 0;
+    if (item < 0) return;
+    info->index = static_cast<int>(item);
+    info->path = IconRecord(view, item)->path;
+}
+
+void LeftPane::TakeThumbnail(const PictureLoader::Kind& kind, RkIconView* view,
+                             wxThreadEvent& event) {
+    HandOffReply reply(kind.end_lock, kind.end_cond, event);
+    auto* info = reply.Payload<LoadPictureInfo>();
+    // An outdated thumbnail belongs to views that have been refilled since: dropped.
+    if (info == nullptr || !IsCurrentGeneration(kind, info->generation) || view == nullptr) return;
+    if (info->index < 0 || info->index >= view->GetItemCount()) return;
+    PictureIconViewData* record = IconRecord(view, info->index);
+    if (record == nullptr) return;
+    // Handled, with or without a thumbnail: it is not asked for again.
+    record->loaded = true;
+    RkIconImageList* images = view->GetImageList(wxIMAGE_LIST_NORMAL);
+    // The list keeps its own compressed copy; nothing here keeps the worker's image.
+    if (info->loaded_ok && images != nullptr &&
+        images->Replace(record->image_index, info->thumbnail))
+        view->RefreshItem(info->index);
+}
+
+long LeftPane::GetFirstInvisibleItem(RkIconView* view, long start) {
+    const long count = view->GetItemCount();
+    if (start < 0 || start >= count) return -1;
+    for (long item = start; item < count; ++item) {
+        const PictureIconViewData* record = IconRecord(view, item);
+        // An item without a record has nothing to load.
+        if (record != nullptr && !record->loaded) return item;
+    }
+    return -1;
+}
+
+bool LeftPane::IsAllPictureShow(RkIconView* view) {
+    return GetFirstInvisibleItem(view, 0) == -1;
+}
 
 void LeftPane::OnNavigationTreeCtrlChanged(wxTreeEvent& event) {
     const wxTreeItemId item = event.GetItem();

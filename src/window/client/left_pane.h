@@ -8,6 +8,7 @@
 #include <plist/plist.h>
 #include <wx/string.h>
 
+#include "thread/picture_loader.h"
 #include "window/base/rk_skinned_panel.h"
 
 class wxBitmap;
@@ -43,6 +44,21 @@ public:
     void OnDetectDeviceCompleted(wxThreadEvent& event);
     /// A device could not be opened (209): shows the event's text, one message at a time.
     void OnDetectDeviceWarning(wxThreadEvent& event);
+
+    // Thumbnail loader thread events: each answers the loader waiting for it.
+    /// Which camera-roll picture next (205): visible ones first.
+    void OnGetLoadCameraRollPictureInfo(wxThreadEvent& event);
+    /// A camera-roll thumbnail is ready (206): it replaces its item's placeholder.
+    void OnUpdateCameraRollIconView(wxThreadEvent& event);
+    /// Which photo next (207).
+    void OnGetLoadPhotoPictureInfo(wxThreadEvent& event);
+    /// A photo thumbnail is ready (208).
+    void OnUpdatePhotoIconView(wxThreadEvent& event);
+    /// The first item at or after `start` whose thumbnail is not handled yet; -1 when there
+    /// is none or `start` is outside the items.
+    long GetFirstInvisibleItem(RkIconView* view, long start);
+    /// Whether every item's thumbnail is handled (also for a view without items).
+    bool IsAllPictureShow(RkIconView* view);
 
     // Navigation tree.
     /// A node was chosen: the device information, the refilled content list or thumbnails.
@@ -95,6 +111,11 @@ private:
     // Starts the thumbnail loader of the camera roll or the photos for the views just filled.
     void StartCameraRollPictureLoader();
     void StartPhotoPictureLoader();
+    void StartPictureLoader(PictureLoader* loader, const PictureLoader::Kind& kind);
+    // The handlers of both kinds: `view` shows the kind's thumbnails as sub-view `sub_view`.
+    void AnswerPictureRequest(const PictureLoader::Kind& kind, RkIconView* view, int sub_view,
+                              wxThreadEvent& event);
+    void TakeThumbnail(const PictureLoader::Kind& kind, RkIconView* view, wxThreadEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 
