@@ -24,6 +24,7 @@
 #include "util/file_placement.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/dialog/file_exist_dialog.h"
@@ -99,20 +100,35 @@ ExportCatalogInfo* GatherFromSubView(bool fall_back) {
             ExportListBuilder::GetExportListFromPublicItem(info->items, list);
         return info;
     }
+    // The picture sub-views in the order they are looked at; the thumbnails' selection
+    // stands for the check boxes.
     const struct {
         int sub_view;
         CatalogType type;
+        RkIconView* TrovelApp::*icons;
         RkDataViewListCtrl* TrovelApp::*list;
-    } kPictureLists[] = {
-        {ContentCameraRollListView, kCatalogCameraRoll, &TrovelApp::camera_roll_list_view_},
-        {ContentPhotoListView, kCatalogPhoto, &TrovelApp::photo_list_view_},
+    } kPictureViews[] = {
+        {ContentCameraRollIconView, kCatalogCameraRoll, &TrovelApp::camera_roll_icon_view_,
+         nullptr},
+        {ContentCameraRollListView, kCatalogCameraRoll, nullptr,
+         &TrovelApp::camera_roll_list_view_},
+        {ContentPhotoIconView, kCatalogPhoto, &TrovelApp::photo_icon_view_, nullptr},
+        {ContentPhotoListView, kCatalogPhoto, nullptr, &TrovelApp::photo_list_view_},
     };
-    for (const auto& picture : kPictureLists) {
+    for (const auto& picture : kPictureViews) {
         if (!view->RkIsShown(picture.sub_view)) continue;
         auto* info = new ExportCatalogInfo(picture.type);
-        ExportListBuilder::GetExportListFromPictureCheckedItem(info->items, app.*picture.list);
-        if (fall_back && info->items.IsEmpty())
-            ExportListBuilder::GetExportListFromPictureItem(info->items, app.*picture.list);
+        if (picture.icons != nullptr) {
+            RkIconView* icons = app.*picture.icons;
+            ExportListBuilder::GetExportListFromPictureSelectedItem(info->items, icons);
+            if (fall_back && info->items.IsEmpty())
+                ExportListBuilder::GetExportListFromPictureItem(info->items, icons);
+        } else {
+            RkDataViewListCtrl* list = app.*picture.list;
+            ExportListBuilder::GetExportListFromPictureCheckedItem(info->items, list);
+            if (fall_back && info->items.IsEmpty())
+                ExportListBuilder::GetExportListFromPictureItem(info->items, list);
+        }
         return info;
     }
     return nullptr;

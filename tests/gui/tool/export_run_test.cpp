@@ -31,13 +31,18 @@
 #include "data/export_item_info.h"
 #include "data/export_result.h"
 #include "data/file_exist_data.h"
+#include "data/list_columns.h"
 #include "data/option_data.h"
+#include "data/picture_icon_view_data.h"
+#include "data/picture_list_view_data.h"
 #include "thread/export_naming.h"
 #include "thread/hand_off.h"
 #include "tool/fake_opener.h"
 #include "util/plist_reader.h"
 #include "util/rk_string_helper.h"
 #include "window/base/rk_data_view_list_ctrl.h"
+#include "window/base/rk_icon_view.h"
+#include "window/client/device_content_view.h"
 #include "window/client/left_pane.h"
 #include "window/dialog/file_exist_dialog.h"
 #include "window/tool/tool_bar.h"
@@ -523,6 +528,58 @@ TEST_F(ExportRunTest, ContentListExportsCheckedRowsOrAll) {
     PressExport();
     EXPECT_EQ(Tree(Music()).size(), static_cast<size_t>(list->GetItemCount()));
     EXPECT_EQ(dialogs.progress_dialogs, 3);
+}
+
+// In the thumbnails the Export button takes the selected pictures, or all of them when none
+// is selected, and the check boxes play no part; in the picture list the checked rows.
+TEST_F(ExportRunTest, PictureViewsExportTheirSelectionOrAll) {
+    simdev::WriteDemoRoot(Sandbox::Current().DeviceRoot());
+    StartOn();
+    OptionData::data_.show_finished = false;
+    OptionData::data_.copy_rule = Replace;
+    const fs::path folder = out_ / "Camera Roll";
+    OptionData::data_.camera_roll_path = wxString::FromUTF8(folder.string());
+    ChooseNode("Camera Roll");
+    TrovelApp& app = wxGetApp();
+    ASSERT_TRUE(app.device_content_view_->RkIsShown(ContentCameraRollIconView));
+    RkIconView* icons = app.camera_roll_icon_view_;
+    ASSERT_GE(icons->GetItemCount(), 3);
+    auto name_of = [&](long item) {
+        const auto* data = reinterpret_cast<const PictureIconViewData*>(icons->GetItemData(item));
+        return Utf8(ExportNaming::FileName(data->name, data->path));
+    };
+    RunDialogs dialogs;
+
+    PressExport();
+    EXPECT_EQ(Tree(folder).size(), static_cast<size_t>(icons->GetItemCount()));
+
+    fs::remove_all(folder);
+    icons->Select(0);
+    icons->Select(2);
+    PressExport();
+    std::vector<std::string> selected = {name_of(0), name_of(2)};
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(Tree(folder), selected);
+
+    fs::remove_all(folder);
+    ChooseMenu(ids::kExportChecked);
+    EXPECT_EQ(Tree(folder), selected);
+
+    // The list of the same pictures: its check boxes count, not the thumbnails' selection.
+    InEventLoop([] {
+        wxCommandEvent press(wxEVT_BUTTON, ids::kListViewButton);
+        wxGetApp().tool_bar_->ProcessWindowEvent(press);
+    });
+    ASSERT_TRUE(app.device_content_view_->RkIsShown(ContentCameraRollListView));
+    RkDataViewListCtrl* list = app.camera_roll_list_view_;
+    fs::remove_all(folder);
+    list->SetToggleValue(true, 1, kPictureCheck);
+    PressExport();
+    const auto* row = dynamic_cast<PictureListViewData*>(list->GetRowData(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Tree(folder), std::vector<std::string>{Utf8(ExportNaming::FileName(
+                                list->GetTextValue(1, kPictureTitle), row->path))});
+    EXPECT_EQ(dialogs.progress_dialogs, 4);
 }
 
 // The progress dialog shows the worker's value of the current file but never reaches its
