@@ -347,6 +347,35 @@ TEST_F(ExportRunTest, StopDuringASlowCopyEndsTheRunAtOnce) {
     }
 }
 
+// A real click on the progress dialog's Cancel button stops the run.
+TEST_F(ExportRunTest, RealInputCancelClickStopsTheRun) {
+    simdev::Controls controls;
+    controls.chunk_bytes = 4096;
+    controls.chunk_delay_ms = 20;
+    AddMusicDevice({{.title = "Slow", .path = "/Music/slow.mp3", .size = 1024 * 1024}}, controls);
+    StartOn();
+    RunDialogs dialogs;
+    wxTimer timer;
+    Clock::time_point clicked{};
+    dialogs.on_progress = [&](wxProgressDialog* dialog) {
+        timer.Bind(wxEVT_TIMER, [&, dialog](wxTimerEvent&) {
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            wxUIActionSimulator input;
+            input.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(10, 10));
+            Pump(100ms);
+            clicked = Clock::now();
+            input.MouseClick();
+        });
+        timer.StartOnce(400);
+    };
+    PressExport();
+    ASSERT_NE(clicked, Clock::time_point{});
+    EXPECT_LT(Clock::now() - clicked, 1s);
+    EXPECT_EQ(Tree(Music()), std::vector<std::string>{});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 // A failed item: the end says how many failed and why, and still offers the folder.
 TEST_F(ExportRunTest, FailedItemIsReportedAndTheFolderStillOffered) {
     simdev::Controls controls;
