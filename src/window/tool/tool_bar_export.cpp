@@ -2,10 +2,12 @@
 // dialog, the answers to the worker's hand-offs and the end of the run.
 #include <functional>
 
+#include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 
 #include "app/trovel_app.h"
 #include "app/trovel_frame.h"
@@ -41,6 +43,39 @@ constexpr int kProgressMaximum = 10000;
 int ShownProgress(int value) {
     if (value == kProgressMaximum) return kProgressMaximum - 1;
     return value >= 0 && value < kProgressMaximum ? value : 0;
+}
+
+/// The progress dialog's item text, found by the text it was created with.
+wxStaticText* ItemLabel(wxProgressDialog* dialog, const wxString& initial) {
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            if (label->GetLabel() == initial) return label;
+    return nullptr;
+}
+
+/// Keeps the dialog at its present size for the whole run. The generic progress dialog
+/// re-fits itself to a longer message, which would move Cancel while the user aims at it;
+/// the item text gets the dialog's whole width instead and is cut to fit it.
+void HoldProgressDialogSize(wxProgressDialog* dialog, wxStaticText* label) {
+    const wxSize size = dialog->GetSize();
+    dialog->SetSizeHints(size, size);
+    if (label == nullptr) return;
+    const int margin = label->GetPosition().x;
+    label->SetWindowStyleFlag(label->GetWindowStyleFlag() | wxST_NO_AUTORESIZE);
+    const wxSize text(dialog->GetClientSize().GetWidth() - 2 * margin,
+                      label->GetSize().GetHeight());
+    label->SetMinSize(text);
+    label->SetMaxSize(text);
+    label->SetSize(text);
+    dialog->Layout();
+}
+
+/// The item text of a dialog whose size is held, or null.
+wxStaticText* HeldItemLabel(wxProgressDialog* dialog) {
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            if (label->HasFlag(wxST_NO_AUTORESIZE)) return label;
+    return nullptr;
 }
 
 /// The selected device's slot, or null when none was detected.
@@ -209,13 +244,14 @@ void ToolBar::RkExportDeviceFileByCatalog(ExportCatalogInfo* info) {
         return;
     }
 
-    auto* dialog =
-        new wxProgressDialog("Export", wxString(' ', 80) + "/n", kProgressMaximum, app.main_frame_,
-                             wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH);
+    const wxString message = wxString(' ', 80) + "/n";
+    auto* dialog = new wxProgressDialog("Export", message, kProgressMaximum, app.main_frame_,
+                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH);
     dialog->Bind(wxEVT_CLOSE_WINDOW, &ToolBar::OnProgressDialogClose, this);
     // Cancel stops at once, not only at the next progress update.
     dialog->Bind(wxEVT_BUTTON, &ToolBar::OnProgressDialogCancel, this, wxID_CANCEL);
     dialog->SetSize(500, dialog->GetSize().GetHeight());
+    HoldProgressDialogSize(dialog, ItemLabel(dialog, message));
     dialog->Centre(wxBOTH);
     dialog->Show();
     app.progress_dialog_ = dialog;
@@ -263,9 +299,16 @@ void ToolBar::OnUpdateCurrentExportFile(wxThreadEvent& event) {
     if (AppData::stop_export_device_file_ || dialog == nullptr) return;
     // A title shows as it is, on one line: the label would read "&" as a mnemonic and
     // break the line at a line feed.
-    const wxString text =
-        wxControl::EscapeMnemonics(RkStringHelper::MakeSingleLine(event.GetString()));
-    if (!dialog->Update(dialog->GetValue(), text)) AppData::stop_export_device_file_ = true;
+    wxString text = RkStringHelper::MakeSingleLine(event.GetString());
+    if (wxStaticText* label = HeldItemLabel(dialog)) {
+        // Wide letters can still overrun the dialog's fixed width: cut at the end.
+        wxClientDC dc(label);
+        dc.SetFont(label->GetFont());
+        text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, label->GetSize().GetWidth(),
+                                    wxELLIPSIZE_FLAGS_NONE);
+    }
+    if (!dialog->Update(dialog->GetValue(), wxControl::EscapeMnemonics(text)))
+        AppData::stop_export_device_file_ = true;
 }
 
 void ToolBar::OnUpdateProgressStep(wxThreadEvent& event) {

@@ -611,6 +611,71 @@ TEST_F(ExportRunTest, PictureViewsExportTheirSelectionOrAll) {
     EXPECT_EQ(dialogs.progress_dialogs, 4);
 }
 
+// Titles of every length and script: the dialog keeps the width it was given and Cancel
+// stays where the user aims at it for the whole run.
+TEST_F(ExportRunTest, ProgressDialogKeepsItsSizeAndCancelItsPlace) {
+    simdev::Controls controls;
+    controls.chunk_bytes = 1024;
+    controls.chunk_delay_ms = 40;  // each item on screen for a few polls
+    AddMusicDevice({{.title = "Morning Light", .path = "/Music/a.mp3", .size = 3072},
+                    {.title = std::string(400, 'W'), .path = "/Music/b.mp3", .size = 3072},
+                    {.title = "Quiet Harbour", .path = "/Music/c.mp3", .size = 3072},
+                    {.title = "\u6e2f\u306e\u671d\u713c\u3051\u3068\u9759\u304b\u306a"
+                              "\u6d77\u306e\u6b4c\u58f0\u304c\u9060\u304f\u307e\u3067"
+                              "\u97ff\u304f\u591c\u660e\u3051\u306e\u6b4c\u5531",
+                     .path = "/Music/d.mp3",
+                     .size = 3072},
+                    {.title = "i", .path = "/Music/e.mp3", .size = 3072}},
+                   controls);
+    StartOn();
+    RunDialogs dialogs;
+    struct Look {
+        wxSize size;
+        wxPoint cancel;
+        int label_width;
+        int text_width;
+    };
+    std::map<std::string, Look> seen;  // item text -> what the dialog looked like
+    std::vector<std::string> changes;
+    wxTimer poll;
+    dialogs.on_progress = [&](wxProgressDialog* dialog) {
+        EXPECT_EQ(dialog->GetSize().GetWidth(), 500);
+        poll.Bind(wxEVT_TIMER, [&, dialog](wxTimerEvent&) {
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            for (wxWindow* child : dialog->GetChildren()) {
+                auto* label = dynamic_cast<wxStaticText*>(child);
+                if (label == nullptr || !label->GetLabelText().StartsWith("Exporting")) continue;
+                const Look look{dialog->GetSize(), cancel->GetScreenPosition(),
+                                label->GetSize().GetWidth(),
+                                label->GetTextExtent(label->GetLabel()).GetWidth()};
+                const std::string text = Utf8(label->GetLabelText());
+                seen.emplace(text, look);
+                if (!changes.empty() && changes.back() == text) continue;
+                changes.push_back(text);
+            }
+        });
+        poll.Start(5);
+    };
+    PressExport();
+    poll.Stop();
+    ASSERT_EQ(Tree(Music()).size(), 5u);
+    // Every item was seen, each as it was announced in turn.
+    ASSERT_EQ(changes.size(), 5u);
+    const Look& first = seen.at(changes.front());
+    EXPECT_EQ(first.size.GetWidth(), 500);
+    for (const std::string& text : changes) {
+        SCOPED_TRACE(text);
+        const Look& look = seen.at(text);
+        EXPECT_EQ(look.size, first.size);
+        EXPECT_EQ(look.cancel, first.cancel);
+        // The text shows whole, however long it is.
+        EXPECT_LE(look.text_width, look.label_width);
+        EXPECT_LE(look.label_width, look.size.GetWidth());
+    }
+    EXPECT_NE(changes[1].find("W..."), std::string::npos) << changes[1];
+}
+
 // The progress dialog shows the worker's value of the current file but never reaches its
 // maximum; the item text shows as it is, "&" included, on one line.
 TEST_F(ExportRunTest, ProgressDialogShowsTheWorkersValuesBelowItsMaximum) {
