@@ -300,15 +300,25 @@ void ToolBar::OnUpdateCurrentExportFile(wxThreadEvent& event) {
     // A title shows as it is, on one line: the label would read "&" as a mnemonic and
     // break the line at a line feed.
     wxString text = RkStringHelper::MakeSingleLine(event.GetString());
-    if (wxStaticText* label = HeldItemLabel(dialog)) {
-        // Wide letters can still overrun the dialog's fixed width: cut at the end.
+    wxStaticText* label = HeldItemLabel(dialog);
+    if (label == nullptr) {
+        if (!dialog->Update(dialog->GetValue(), wxControl::EscapeMnemonics(text)))
+            AppData::stop_export_device_file_ = true;
+        return;
+    }
+    // Wide letters can still overrun the dialog's fixed width: cut at the end. Measured
+    // first, as most texts fit and the cutting takes longer than the copy of a small file.
+    const int width = label->GetSize().GetWidth();
+    if (label->GetTextExtent(text).GetWidth() > width) {
         wxClientDC dc(label);
         dc.SetFont(label->GetFont());
-        text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, label->GetSize().GetWidth(),
-                                    wxELLIPSIZE_FLAGS_NONE);
+        text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_NONE);
     }
-    if (!dialog->Update(dialog->GetValue(), wxControl::EscapeMnemonics(text)))
-        AppData::stop_export_device_file_ = true;
+    // Set in the label itself: the dialog's own update repaints at once, and the worker's
+    // next hand-off, the end of a small file, would wait for the paint. Painted with the
+    // window's next frame instead, together with that file's progress.
+    label->SetLabel(wxControl::EscapeMnemonics(text));
+    if (dialog->WasCancelled()) AppData::stop_export_device_file_ = true;
 }
 
 void ToolBar::OnUpdateProgressStep(wxThreadEvent& event) {

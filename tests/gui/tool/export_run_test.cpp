@@ -619,7 +619,7 @@ TEST_F(ExportRunTest, ProgressDialogKeepsItsSizeAndCancelItsPlace) {
     controls.chunk_delay_ms = 40;  // each item on screen for a few polls
     AddMusicDevice({{.title = "Morning Light", .path = "/Music/a.mp3", .size = 3072},
                     {.title = std::string(400, 'W'), .path = "/Music/b.mp3", .size = 3072},
-                    {.title = "Quiet Harbour", .path = "/Music/c.mp3", .size = 3072},
+                    {.title = "Quiet Harbour & Co", .path = "/Music/c.mp3", .size = 3072},
                     {.title = "\u6e2f\u306e\u671d\u713c\u3051\u3068\u9759\u304b\u306a"
                               "\u6d77\u306e\u6b4c\u58f0\u304c\u9060\u304f\u307e\u3067"
                               "\u97ff\u304f\u591c\u660e\u3051\u306e\u6b4c\u5531",
@@ -674,6 +674,7 @@ TEST_F(ExportRunTest, ProgressDialogKeepsItsSizeAndCancelItsPlace) {
         EXPECT_LE(look.label_width, look.size.GetWidth());
     }
     EXPECT_NE(changes[1].find("W..."), std::string::npos) << changes[1];
+    EXPECT_EQ(changes[2], "Exporting 3 of 5 files: Quiet Harbour & Co");
 }
 
 // The progress dialog shows the worker's value of the current file but never reaches its
