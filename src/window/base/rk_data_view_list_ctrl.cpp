@@ -3,6 +3,7 @@
 // its check bytes and a record slot until it is shown.
 #include "window/base/rk_data_view_list_ctrl.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "util/rk_string_helper.h"
@@ -238,6 +239,17 @@ void RkDataViewListModel::Materialize(unsigned row) {
 
 bool RkDataViewListModel::GetToggle(unsigned row, unsigned col) const {
     return Valid(row, col) && columns_[col].IsToggle() && columns_[col].toggles[row];
+}
+
+bool RkDataViewListModel::SetAllToggles(unsigned col, bool value, bool invert) {
+    if (col >= columns_.size() || !columns_[col].IsToggle()) return false;
+    bool changed = false;
+    for (char& toggle : columns_[col].toggles) {
+        const char next = invert ? !toggle : value;
+        changed |= next != toggle;
+        toggle = next;
+    }
+    return changed;
 }
 
 wxString RkDataViewListModel::GetText(unsigned row, unsigned col) const {
@@ -520,6 +532,35 @@ void RkDataViewListCtrl::SetToggleValue(bool value, unsigned row, unsigned col) 
 
 bool RkDataViewListCtrl::GetToggleValue(unsigned row, unsigned col) const {
     return model_->GetToggle(row, col);
+}
+
+// A value-changed notice per row makes GTK look at every row and the view send an event
+// for each (about 3 ms per thousand rows). The view reads a row's values when it paints it,
+// so only the rows on screen need the notice; a repaint of the control alone does not
+// redraw them.
+bool RkDataViewListCtrl::SetAllToggleValues(bool value, unsigned col) {
+    const bool changed = model_->SetAllToggles(col, value, false);
+    if (changed) NotifyShownRows(col);
+    return changed;
+}
+
+bool RkDataViewListCtrl::InvertAllToggleValues(unsigned col) {
+    const bool changed = model_->SetAllToggles(col, false, true);
+    if (changed) NotifyShownRows(col);
+    return changed;
+}
+
+void RkDataViewListCtrl::NotifyShownRows(unsigned col) {
+    const unsigned rows = model_->RowCount();
+    unsigned first = 0, last = rows;
+    const int top = ItemToRow(GetTopItem());
+    const int per_page = GetCountPerPage();
+    if (top != wxNOT_FOUND && per_page > 0) {
+        first = static_cast<unsigned>(top);
+        // A row cut at the bottom counts too.
+        last = std::min<unsigned>(rows, first + static_cast<unsigned>(per_page) + 1);
+    }
+    for (unsigned row = first; row < last; ++row) model_->NotifyValueChanged(row, col);
 }
 
 wxBitmap RkDataViewListCtrl::GetBitmapValue(unsigned row, unsigned col) const {

@@ -131,6 +131,12 @@ public:
     void SetToggleValue(bool value, unsigned row, unsigned col);
     /// A toggle cell's value; false out of range.
     bool GetToggleValue(unsigned row, unsigned col) const;
+    /// Sets the toggle cell of `col` in every row to `value`; unlike SetToggleValue it
+    /// tells the view (which raises value-changed events) about the rows on screen only.
+    /// Returns whether any cell changed.
+    bool SetAllToggleValues(bool value, unsigned col);
+    /// Inverts the toggle cell of `col` in every row, as SetAllToggleValues does.
+    bool InvertAllToggleValues(unsigned col);
     /// A bitmap cell's value; a null bitmap out of range.
     wxBitmap GetBitmapValue(unsigned row, unsigned col) const;
 
@@ -169,6 +175,8 @@ public:
 
 private:
     void Init();
+    // Tells the view that column `col` of the rows on screen changed.
+    void NotifyShownRows(unsigned col);
     void OnSelectionChanged(wxDataViewEvent& event);
     wxDataViewColumn* AddColumn(const wxString& label, wxDataViewRenderer* renderer, int kind,
                                 int width, wxAlignment align, int flags);
@@ -214,6 +222,9 @@ public:
     /// A cell as it is held; GetValueByRow gives what the view shows (texts on one line).
     void GetCellValue(wxVariant& variant, unsigned row, unsigned col) const;
     bool GetToggle(unsigned row, unsigned col) const;
+    /// Sets (or, with `invert`, inverts) every row's toggle of `col`, telling no one;
+    /// returns whether any changed.
+    bool SetAllToggles(unsigned col, bool value, bool invert);
     wxString GetText(unsigned row, unsigned col) const;
     wxBitmap GetBitmap(unsigned row, unsigned col) const;
     wxClientData* GetData(unsigned row) const;

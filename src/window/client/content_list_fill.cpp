@@ -198,12 +198,15 @@ wxString ContentCellText(plist_t item, CatalogItemKind kind, int column) {
     return FromView(ContentCellUtf8(item, kind, column, scratch));
 }
 
+uint64_t ContentItemSize(plist_t item, CatalogItemKind kind) {
+    return kind == CatalogItemKind::kBook ? 0 : PlistReader::Uint(item, "size");
+}
+
 PublicListViewData* MakeContentRecord(plist_t item, const PublicListViewSource& source,
                                       uint32_t group) {
     auto* record = new PublicListViewData;
     record->catalog_type = source.catalog_type;
-    if (ItemKindOf(source.catalog_type) != CatalogItemKind::kBook)
-        record->size = PlistReader::Uint(item, "size");
+    record->size = ContentItemSize(item, ItemKindOf(source.catalog_type));
     Take(record->path, PlistReader::Text(item, "path"));
     record->group_name = source.GroupName(group);
     return record;
@@ -421,6 +424,84 @@ void AppendCopyRows(RkDataViewListCtrl* list, const PublicListViewCopy& copy,
         const PublicListViewCopyItem& item = copy.Item(index);
         list->AppendSourceRow(provider_of(copy.SourceOf(item)), {item.item, item.group},
                               item.checked);
+    }
+}
+
+namespace {
+
+// The size of every saved row, read once per saved copy when first needed: reading a size
+// from its item takes about 150 ns (the dictionary's keys are walked in scattered memory),
+// 15 ms for a hint over 100,000 rows.
+const std::vector<uint64_t>& CopySizes(const PublicListViewCopy& copy) {
+    struct Cache {
+        const PublicListViewCopy* copy = nullptr;
+        uint64_t generation = 0;
+        std::vector<uint64_t> sizes;
+    };
+    static Cache cache;
+    if (cache.copy != &copy || cache.generation != copy.Generation()) {
+        std::vector<uint64_t> sizes;
+        sizes.reserve(copy.GetCount());
+        KindCache kinds;
+        for (size_t index = 0; index < copy.GetCount(); ++index) {
+            PrefetchAhead(copy, index);
+            const PublicListViewCopyItem& item = copy.Item(index);
+            sizes.push_back(ContentItemSize(item.item, kinds.Of(copy, item)));
+        }
+        cache.sizes.swap(sizes);  // a smaller copy gives the memory back
+        cache.copy = &copy;
+        cache.generation = copy.Generation();
+    }
+    return cache.sizes;
+}
+
+}  // namespace
+
+// Making the records of 100,000 checked rows for one hint would take 100 ms. The rows of a
+// content list are its saved copy's rows, or some of them in the same order (search and
+// filter keep the order): walking both side by side finds each row's saved size.
+void CountCheckedRows(RkDataViewListCtrl* list, const PublicListViewCopy* copy, int& count,
+                      uint64_t& size) {
+    count = 0;
+    size = 0;
+    if (list == nullptr) return;
+    const std::vector<uint64_t>* sizes = copy != nullptr ? &CopySizes(*copy) : nullptr;
+    size_t saved = 0;  // the next saved row that can match
+    const RkDataViewCellProvider* last = nullptr;
+    const ContentCellProvider* content = nullptr;
+    const unsigned rows = static_cast<unsigned>(list->GetItemCount());
+    for (unsigned row = 0; row < rows; ++row) {
+        const bool checked = list->GetToggleValue(row, kContentCheck);
+        const RkDataViewCellProvider* provider = list->GetRowProvider(row);
+        if (provider != last) {
+            last = provider;
+            content = dynamic_cast<const ContentCellProvider*>(provider);
+        }
+        if (content == nullptr) {
+            if (!checked) continue;
+            ++count;
+            if (auto* record = dynamic_cast<PublicListViewData*>(list->GetRowData(row)))
+                size += record->size;
+            continue;
+        }
+        const void* item = list->GetRowRef(row).item;
+        if (sizes != nullptr) {
+            while (saved < copy->GetCount() && copy->Item(saved).item != item) ++saved;
+            if (saved == copy->GetCount()) {
+                // Not the copy's rows after all: read the rest from their items.
+                sizes = nullptr;
+            } else if (checked) {
+                ++count;
+                size += (*sizes)[saved++];
+                continue;
+            } else {
+                ++saved;
+                continue;
+            }
+        }
+        if (!checked) continue;
+        ++count;
+        size += ContentItemSize(const_cast<void*>(item), content->item_kind());
     }
 }
 

@@ -74,6 +74,8 @@ wxString ContentCellText(plist_t item, CatalogItemKind kind, int column);
 /// of `scratch`, which then holds the text (bad bytes replaced, or a made time or size).
 std::string_view ContentCellUtf8(plist_t item, CatalogItemKind kind, int column,
                                  std::string& scratch);
+/// The size in bytes that the record of `item`, an item of kind `kind`, carries (0 for books).
+uint64_t ContentItemSize(plist_t item, CatalogItemKind kind);
 /// A new record for `item`, a row of group `group` of `source`.
 PublicListViewData* MakeContentRecord(plist_t item, const PublicListViewSource& source,
                                       uint32_t group);
@@ -124,6 +126,11 @@ void AppendPictureRows(RkDataViewListCtrl* list, const wxBitmap& icon,
 /// refer to the same items as the saved rows.
 void AppendCopyRows(RkDataViewListCtrl* list, const PublicListViewCopy& copy,
                     const std::vector<size_t>& indices);
+/// The checked rows of a content list and the sum of their records' sizes, without making
+/// any record: a row made from an item has the size its record would have, taken from
+/// `copy` (the saved rows the list was filled from, may be null) or else from the item.
+void CountCheckedRows(RkDataViewListCtrl* list, const PublicListViewCopy* copy, int& count,
+                      uint64_t& size);
 /// Appends one saved row for each row of a content list (the copy is not cleared first).
 void SaveRows(RkDataViewListCtrl* list, PublicListViewCopy& copy);
 /// Appends "(All)" and the distinct values of `column` of `source` to `filter`.

@@ -293,19 +293,17 @@ bool DeviceContentView::RkIsShown(int view) const {
 
 void DeviceContentView::RkCheckAll(RkDataViewListCtrl* list, int column, bool value) {
     wxCHECK_RET(list != nullptr, "DeviceContentView::RkCheckAll():list != NULL failed");
-    const int count = list->GetItemCount();
+    // The list sets every box at once and raises no event per row: one hint for all.
     BeginBulkCheck();
-    for (int row = 0; row < count; ++row) list->SetToggleValue(value, row, column);
-    EndBulkCheck(list, column, count > 0);
+    list->SetAllToggleValues(value, column);
+    EndBulkCheck(list, column, list->GetItemCount() > 0);
 }
 
 void DeviceContentView::RkInverseChecked(RkDataViewListCtrl* list, int column) {
     wxCHECK_RET(list != nullptr, "DeviceContentView::RkInverseChecked():list != NULL failed");
-    const int count = list->GetItemCount();
     BeginBulkCheck();
-    for (int row = 0; row < count; ++row)
-        list->SetToggleValue(!list->GetToggleValue(row, column), row, column);
-    EndBulkCheck(list, column, count > 0);
+    list->InvertAllToggleValues(column);
+    EndBulkCheck(list, column, list->GetItemCount() > 0);
 }
 
 void DeviceContentView::RkSelectAll(RkIconView* view, bool value) {

@@ -1,14 +1,17 @@
 // Tool bar commands on what the content view shows: the view buttons, the check
 // commands, and the status hints with their counters.
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 
 #include "app/trovel_app.h"
+#include "data/app_data.h"
 #include "data/list_columns.h"
 #include "data/picture_icon_view_data.h"
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/base/rk_icon_view.h"
+#include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
@@ -34,8 +37,12 @@ void CountCheckedRows(RkDataViewListCtrl* list, int& count, std::uint64_t& size)
 }
 
 void SetStatusHint(int count, std::uint64_t size) {
-    if (StatusBar* status_bar = wxGetApp().status_bar_)
-        status_bar->RkSetStatusText(status_hint::Text(count, size));
+    StatusBar* status_bar = wxGetApp().status_bar_;
+    if (status_bar == nullptr) return;
+    // A new label lays the window out again: a keystroke that leaves the hint as it was
+    // (nothing checked) should not pay for that.
+    const wxString text = status_hint::Text(count, size);
+    if (status_bar->status_text_->GetLabelText() != text) status_bar->RkSetStatusText(text);
 }
 
 // The single-precision 0.4 of the filter pane's sash, as the content view lays it out.
@@ -155,7 +162,7 @@ void ToolBar::OnFilterViewButtonClicked(wxCommandEvent&) {
 
 void ToolBar::GetPublicCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,
                                                std::uint64_t& size) {
-    CountCheckedRows<PublicListViewData>(list, count, size);
+    content_fill::CountCheckedRows(list, &AppData::public_list_view_copy_, count, size);
 }
 
 void ToolBar::GetPictureCheckedItemCountAndSize(RkDataViewListCtrl* list, int& count,

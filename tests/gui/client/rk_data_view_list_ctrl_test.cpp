@@ -1,5 +1,6 @@
 // The list control over its own model: cells, records, batches and notifications, for rows
 // that hold their values and rows whose provider makes them when they are shown.
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -208,6 +209,51 @@ TEST_F(ListTest, ProgramChangesOfACheckBoxRaiseValueChanged) {
     list_->SetToggleValue(true, 2, 0);
     EXPECT_TRUE(WaitFor([&] { return changes == 1; }));
     EXPECT_EQ(last_column, 0);
+}
+
+// Setting every check box at once tells the view about the rows on screen only (it reads
+// the others when it paints them), wherever the list is scrolled.
+TEST_F(ListTest, SettingEveryCheckBoxTellsTheRowsOnScreen) {
+    Parent()->Show();
+    AppendRows(5000);
+    ASSERT_TRUE(WaitFor([&] {
+        list_->EnsureVisible(list_->RowToItem(2500));
+        return list_->ItemToRow(list_->GetTopItem()) > 2000;
+    }));
+    const int top = list_->ItemToRow(list_->GetTopItem());
+    const int per_page = list_->GetCountPerPage();
+    ASSERT_GT(per_page, 5);
+    std::set<int> told;
+    list_->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED,
+                [&](wxDataViewEvent& event) { told.insert(list_->ItemToRow(event.GetItem())); });
+    auto checked = [&] {
+        int n = 0;
+        for (int row = 0; row < list_->GetItemCount(); ++row) n += list_->GetToggleValue(row, 0);
+        return n;
+    };
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool changed;
+        int checked;
+    };
+    const Step steps[] = {
+        {"check all", [&] { return list_->SetAllToggleValues(true, 0); }, true, 5000},
+        {"again", [&] { return list_->SetAllToggleValues(true, 0); }, false, 5000},
+        {"invert", [&] { return list_->InvertAllToggleValues(0); }, true, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        told.clear();
+        EXPECT_EQ(step.run(), step.changed);
+        EXPECT_EQ(checked(), step.checked);
+        if (!step.changed) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        for (int row = top; row < top + per_page; ++row) EXPECT_EQ(told.count(row), 1u) << row;
+        EXPECT_LE(told.size(), static_cast<size_t>(per_page) + 1);
+    }
 }
 
 TEST_F(SourceRowsTest, CellsAndRecordsAreMadeOnlyWhenAskedFor) {

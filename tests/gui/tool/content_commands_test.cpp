@@ -13,9 +13,12 @@
 #include <wx/uiaction.h>
 
 #include "app/shell_fixture.h"
+#include "data/app_data.h"
+#include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/base/rk_icon_view.h"
+#include "window/client/content_list_fill.h"
 #include "window/client/device_content_view.h"
 #include "window/client/right_pane.h"
 #include "window/client/status_bar.h"
@@ -178,6 +181,17 @@ TEST_F(ContentCommandsTest, HintFollowsChecksAndSelections) {
     ToolBar::GetPublicCheckedItemCountAndSize(list, count, size);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(size, 0u);
+    // A row appended as values counts with its record's size.
+    auto* record = new PublicListViewData;
+    record->size = 1536;
+    list->AppendRow({true, wxBitmap(), wxString("t"), wxString(), wxString(), wxString(),
+                     wxString(), wxString()},
+                    record);
+    list->SetToggleValue(true, 3, 0);
+    EXPECT_EQ(Hint(), "Select 2 files, total 5.00MB");
+    ToolBar::GetPublicCheckedItemCountAndSize(list, count, size);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(size, 5 * kMiB + 1536);
 
     Choose("Books (1)");
     list->SetToggleValue(true, 0, 0);
@@ -199,6 +213,42 @@ TEST_F(ContentCommandsTest, HintFollowsChecksAndSelections) {
     ToolBar::GetPictureCheckedItemCountAndSize(app.camera_roll_icon_view_, count, size);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(size, 3000u);
+}
+
+// The content list's counts take each row's size from the saved rows when the list shows
+// them in their order, and from the item otherwise: the results are the same.
+TEST_F(ContentCommandsTest, CountsAreTheSameWhateverTheSavedRowsHold) {
+    Start();
+    RkDataViewListCtrl* list = wxGetApp().public_list_view_;
+    PublicListViewCopy& copy = AppData::public_list_view_copy_;
+    Choose("Music (4)");
+    auto refill = [&](const std::vector<size_t>& rows) {
+        RkDataViewListCtrl::Batch batch(list);
+        list->DeleteAllItems();
+        content_fill::AppendCopyRows(list, copy, rows);
+    };
+    auto counts = [&] {
+        int count = -1;
+        uint64_t size = 0;
+        ToolBar::GetPublicCheckedItemCountAndSize(list, count, size);
+        return std::make_pair(count, size);
+    };
+    using Counts = std::pair<int, uint64_t>;
+    Menu(ids::kCheckAll);
+    EXPECT_EQ(counts(), Counts(4, 8 * kMiB));
+    list->SetToggleValue(false, 3, 0);
+    EXPECT_EQ(counts(), Counts(3, 3 * kMiB));
+    refill({3, 1, 2, 0});  // out of the saved order from the second row on
+    Menu(ids::kCheckAll);
+    EXPECT_EQ(counts(), Counts(4, 8 * kMiB));
+    list->SetToggleValue(false, 0, 0);
+    EXPECT_EQ(counts(), Counts(3, 3 * kMiB));
+    refill({1, 3});
+    Menu(ids::kCheckAll);
+    EXPECT_EQ(counts(), Counts(2, 6 * kMiB));
+    copy.Clear();  // rows that no saved row matches
+    EXPECT_EQ(counts(), Counts(2, 6 * kMiB));
+    EXPECT_EQ(Hint(), "Select 2 files, total 6.00MB");
 }
 
 // The check commands act on the first shown sub-view in the order content list, camera-roll
