@@ -14,9 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +31,8 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include "list_bench_support.h"
+
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
 #include "util/plist_reader.h"
@@ -44,14 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kHeaders[] = {"Type", "Title", "Time", "Size", "Genres", "Artists", "Albums"};
-
-plist_t ReadList(const char* file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    plist_t node = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &node);
-    return node;
-}
 
 void Paint(wxFrame* frame) {
     frame->Refresh();
@@ -122,12 +114,8 @@ struct FullCopyItem {
 };
 using FullCopy = std::vector<std::unique_ptr<FullCopyItem>>;
 
-struct FloorRow {
-    bool checked = false;
-    wxBitmap icon;
-    wxString cells[6];
-    std::unique_ptr<PublicListViewData> record;
-};
+using list_bench::FloorRow;
+using list_bench::PrecomputedModel;
 
 class FloorModel : public wxDataViewVirtualListModel {
 public:
@@ -237,25 +225,6 @@ struct Floor {
 
 // --- precomputed floor ---------------------------------------------------------
 
-class PrecomputedModel : public wxDataViewVirtualListModel {
-public:
-    const std::vector<FloorRow>* rows = nullptr;
-    unsigned int GetColumnCount() const override { return 8; }
-    wxString GetColumnType(unsigned int col) const override {
-        return col == 0 ? "bool" : col == 1 ? "wxBitmap" : "string";
-    }
-    void GetValueByRow(wxVariant& v, unsigned int row, unsigned int col) const override {
-        const FloorRow& r = (*rows)[row];
-        if (col == 0)
-            v = r.checked;
-        else if (col == 1)
-            v << r.icon;
-        else
-            v = r.cells[col - 2];
-    }
-    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
-};
-
 class PrecomputedTextModel : public wxDataViewVirtualListModel {
 public:
     const std::vector<wxString>* rows = nullptr;
@@ -303,13 +272,7 @@ struct Precomputed {
 
     // Outside the clock: every text and every filter value, once.
     void Prepare(plist_t music, const wxBitmap& icon) {
-        for (content_fill::ContentRow& r : content_fill::ContentRows(music, 1)) {
-            FloorRow row;
-            row.icon = icon;
-            wxString* texts[] = {&r.title, &r.time, &r.size_text, &r.genre, &r.artist, &r.album};
-            for (int i = 0; i < 6; ++i) row.cells[i].swap(*texts[i]);
-            rows.push_back(std::move(row));
-        }
+        rows = list_bench::PrecomputedRows(music, icon);
         for (int i = 0; i < 3; ++i) {
             std::vector<const wxString*> values;
             values.reserve(rows.size());
@@ -450,7 +413,7 @@ int main(int argc, char** argv) {
                      "ours|floor|precomputed|stock [--repeat N]\n");
         return 2;
     }
-    plist_t music = ReadList(list_file);
+    plist_t music = list_bench::ReadList(list_file);
     if (music == nullptr) {
         std::fprintf(stderr, "cannot read %s\n", list_file);
         return 1;
