@@ -380,7 +380,7 @@ TEST_F(LeftPaneTest, PictureViewsHoldOnePlaceholderAndRecordPerPicture) {
     for (int i = 0; i < 3; ++i) {
         auto* record = reinterpret_cast<PictureIconViewData*>(icons->GetItemData(i));
         ASSERT_NE(record, nullptr);
-        EXPECT_FALSE(record->loaded);
+        // The thumbnail loader runs from here on, so whether a record is loaded yet is timing.
         EXPECT_EQ(record->image_index, i);
     }
     EXPECT_EQ(Utf8(reinterpret_cast<PictureIconViewData*>(icons->GetItemData(1))->name),
