@@ -1,7 +1,11 @@
 // The tool bar's own controls: buttons from the theme with their tips and places, the
 // search control, and the enabling helpers that a detection uses.
+#include <functional>
+#include <utility>
+
 #include <wx/srchctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "data/ids.h"
 #include "gui_test.h"
@@ -157,17 +161,40 @@ TEST_F(ToolBarTest, RealInputListViewLeavesTheFocusInTheList) {
     EXPECT_EQ(wxWindow::FindFocus(), focused);
 }
 
+// A bitmap that reports its deletion.
+class WatchedBitmap : public wxBitmap {
+public:
+    explicit WatchedBitmap(std::function<void()> on_delete)
+        : wxBitmap(8, 42), on_delete_(std::move(on_delete)) {}
+    ~WatchedBitmap() override { on_delete_(); }
+
+private:
+    std::function<void()> on_delete_;
+};
+
 TEST_F(ToolBarTest, OwnsTheBackgroundItWasGiven) {
-    // Destroying the tool bar releases its background after the buttons that borrow it;
-    // a sanitizer or the allocator catches a double or early delete here.
+    // Deleted once, with the tool bar, and only after the buttons that borrow it are gone.
+    int deletions = 0;
+    wxWeakRef<RkButton> borrower;
+    bool borrower_alive_at_deletion = false;
+    auto* background = new WatchedBitmap([&] {
+        ++deletions;
+        borrower_alive_at_deletion = borrower.get() != nullptr;
+    });
     auto* frame = new wxFrame(nullptr, wxID_ANY, "frame");
-    auto* own =
-        new ToolBar(new wxBitmap(8, 42), frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
+    auto* own = new ToolBar(background, frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
+    borrower = wxDynamicCast(own->FindWindow(ids::kExportButton), RkButton);
+    EXPECT_NE(borrower.get(), nullptr);
     frame->Show();
     own->Refresh();
     Pump(std::chrono::milliseconds(30));
+    EXPECT_EQ(deletions, 0);
+
     frame->Destroy();
+    EXPECT_TRUE(trovel::test::WaitFor([&] { return deletions > 0; }));
     Pump(std::chrono::milliseconds(10));
+    EXPECT_EQ(deletions, 1);
+    EXPECT_FALSE(borrower_alive_at_deletion);
 }
 
 }  // namespace
