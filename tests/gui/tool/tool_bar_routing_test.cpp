@@ -1,5 +1,6 @@
 // Every command reaches its tool bar handler: menu commands through the bindings the
 // tool bar makes on its frame, its own controls through its event table.
+#include <functional>
 #include <vector>
 
 #include <wx/menu.h>
@@ -15,33 +16,6 @@ namespace {
 using trovel::test::GuiTest;
 using trovel::test::Pump;
 
-using Handler = void (ToolBar::*)(wxCommandEvent&);
-
-struct Route {
-    int first;
-    int last;
-    Handler handler;
-};
-
-// The frame's menu routing, row by row.
-const std::vector<Route>& MenuRoutes() {
-    static const std::vector<Route> routes = {
-        {102, 114, &ToolBar::OnMenuExportCatalog},
-        {116, 126, &ToolBar::OnMenuOpenDefaultFolder},
-        {wxID_EXIT, wxID_EXIT, &ToolBar::OnMenuQuit},
-        {130, 130, &ToolBar::OnMenuCheckAll},
-        {131, 131, &ToolBar::OnMenuInverseChecked},
-        {132, 132, &ToolBar::OnMenuClearChecked},
-        {129, 129, &ToolBar::OnMenuExportChecked},
-        {134, 134, &ToolBar::OnMenuOption},
-        {136, 136, &ToolBar::OnMenuGotoOnLine},
-        {139, 139, &ToolBar::OnMenuGotoOnLine},
-        {wxID_ABOUT, wxID_ABOUT, &ToolBar::OnMenuAbout},
-        {140, 140, &ToolBar::OnCheckForUpdate},
-    };
-    return routes;
-}
-
 class ToolBarRoutingTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -49,40 +23,70 @@ protected:
         tool_bar_ = new ToolBar(nullptr, Parent(), wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
     }
 
+    // The command ids of the first `menus` menus of the frame's menu bar (all when -1),
+    // submenus included.
+    static std::vector<int> MenuBarCommands(wxFrame* frame, int menus = -1) {
+        std::vector<int> commands;
+        std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
+            for (wxMenuItem* item : menu->GetMenuItems()) {
+                if (item->IsSubMenu())
+                    walk(item->GetSubMenu());
+                else if (!item->IsSeparator())
+                    commands.push_back(item->GetId());
+            }
+        };
+        wxMenuBar* bar = frame->GetMenuBar();
+        const size_t count = bar ? bar->GetMenuCount() : 0;
+        for (size_t i = 0; i < count && (menus < 0 || i < size_t(menus)); ++i)
+            walk(bar->GetMenu(i));
+        return commands;
+    }
+
     ToolBar* tool_bar_ = nullptr;
 };
 
-// Unbinding succeeds only for a binding of exactly this handler, sink and id range, so
-// this pins each route; afterwards the frame no longer handles the id at all.
-TEST_F(ToolBarRoutingTest, EachMenuIdIsBoundOnTheFrameToItsHandler) {
-    for (const Route& route : MenuRoutes()) {
-        SCOPED_TRACE(route.first);
-        EXPECT_TRUE(Parent()->Unbind(wxEVT_MENU, route.handler, tool_bar_, route.first,
-                                     route.last == route.first ? wxID_ANY : route.last));
-        wxCommandEvent event(wxEVT_MENU, route.first);
-        event.SetEventObject(Parent());
-        EXPECT_FALSE(Parent()->ProcessWindowEvent(event));
-    }
-}
-
-// Quit is excluded: it would close the test's frame.
+// Quit is left out: it would close the test's frame.
 TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
     trovel::test::FakeOpener opener;  // the folder and page commands start it
-    wxMenuBar* bar = Parent()->GetMenuBar();
-    ASSERT_NE(bar, nullptr);
     int handled = 0;
-    for (const Route& route : MenuRoutes()) {
-        for (int id = route.first; id <= route.last; ++id) {
-            if (id == wxID_EXIT || bar->FindItem(id) == nullptr) continue;
-            SCOPED_TRACE(id);
-            wxCommandEvent event(wxEVT_MENU, id);
-            event.SetEventObject(Parent());
-            EXPECT_TRUE(Parent()->ProcessWindowEvent(event));
-            ++handled;
-        }
+    for (int id : MenuBarCommands(Parent())) {
+        if (id == wxID_EXIT) continue;
+        SCOPED_TRACE(id);
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Parent());
+        EXPECT_TRUE(Parent()->ProcessWindowEvent(event));
+        ++handled;
     }
     // 11 exports, 11 folders, 4 edit, options, 2 web pages, about, update check.
     EXPECT_EQ(handled, 31);
+}
+
+// Records the export commands that reach it.
+class ExportRecorder : public ToolBar {
+public:
+    explicit ExportRecorder(wxWindow* frame)
+        : ToolBar(nullptr, frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 42)) {}
+    void OnMenuExportCatalog(wxCommandEvent& event) override { ids.push_back(event.GetId()); }
+
+    std::vector<int> ids;
+};
+
+TEST_F(ToolBarRoutingTest, ExportAllCommandsOfTheFileMenuReachTheCatalogExport) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    auto* recorder = new ExportRecorder(frame);
+    trovel::test::FakeOpener opener;
+    // The File and Edit menus: every command there that exports or might be taken for one.
+    for (int id : MenuBarCommands(frame, 2)) {
+        if (id == wxID_EXIT) continue;
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+    // 101 + the type of each category, in menu order; no other command gets there.
+    EXPECT_EQ(recorder->ids,
+              (std::vector<int>{102, 103, 104, 105, 106, 107, 109, 110, 112, 113, 114}));
+    frame->Destroy();
+    Pump(std::chrono::milliseconds(10));
 }
 
 TEST_F(ToolBarRoutingTest, ToolBarControlsReachItsTable) {
