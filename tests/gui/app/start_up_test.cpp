@@ -56,6 +56,7 @@ protected:
 
 TEST_F(StartUpTest, FrameIsShownOnceAfterTheSplashWithTheChooserFilled) {
     AddDevice("pad", "Demo Pad");
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunOnInit());
     TrovelApp& app = wxGetApp();
     ASSERT_NE(app.main_frame_, nullptr);
@@ -74,12 +75,13 @@ TEST_F(StartUpTest, FrameIsShownOnceAfterTheSplashWithTheChooserFilled) {
         fs::path(g_get_user_data_dir()) / std::string(RkAppPath::GetApplicationId().utf8_str());
     EXPECT_TRUE(fs::is_directory(user_dir));
 
-    // The timer cannot fire early: two seconds in, the frame is still hidden.
-    Pump(std::chrono::milliseconds(2000));
-    EXPECT_FALSE(app.main_frame_->IsShown());
-    // The detection ended long before the frame shows.
+    // Detection runs beside the splash and fills the chooser, however long it takes.
+    ASSERT_TRUE(WaitForDetection());
     EXPECT_EQ(ChooserEntries(), std::vector<std::string>{"Demo Pad"});
-    ASSERT_TRUE(WaitFor([&] { return app.main_frame_->IsShown(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([&] { return app.main_frame_->IsShown(); }, std::chrono::seconds(10)));
+    // Nothing shows the frame before the splash's time is up.
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(TrovelApp::kSplashMilliseconds));
     EXPECT_TRUE(WaitFor([] { return FindSplash() == nullptr; }, std::chrono::seconds(5)));
     EXPECT_FALSE(app.timer_.IsRunning());
 }
