@@ -135,38 +135,28 @@ TEST(RkAppPath, FilesBuiltOnTheProgramFolder) {
               fs::canonical("/proc/self/exe").parent_path().string());
 }
 
-// Run only by the test below, in a child process started by bare name through PATH.
-TEST(RkAppPath, DISABLED_ChildPrintsProgramFolder) {
-    const char* out = std::getenv("TROVEL_TEST_PRINT_EXECUTION_DIR");
-    ASSERT_NE(out, nullptr);
-    std::ofstream(out) << Utf8(RkAppPath::GetExecutionDir());
-}
-
 TEST(RkAppPath, StartedByBareNameThroughPath) {
+    // A helper program beside the others, started through a link of another name in PATH.
     const auto& sandbox = trovel::test::Sandbox::Current();
     const fs::path bin = sandbox.FreshDir("path-bin");
-    fs::create_symlink(fs::canonical("/proc/self/exe"), bin / "trovel-alias");
-    const fs::path out = sandbox.FreshDir("out") / "dir.txt";
+    fs::create_symlink(fs::canonical(TROVEL_PRINT_PROGRAM_FOLDER), bin / "trovel-alias");
 
     const std::string path_env = bin.string() + ":" + std::getenv("PATH");
-    gchar* argv[] = {
-        const_cast<gchar*>("trovel-alias"),
-        const_cast<gchar*>("--gtest_filter=RkAppPath.DISABLED_ChildPrintsProgramFolder"),
-        const_cast<gchar*>("--gtest_also_run_disabled_tests"), nullptr};
+    gchar* argv[] = {const_cast<gchar*>("trovel-alias"), nullptr};
     gchar** envp = g_get_environ();
     envp = g_environ_setenv(envp, "PATH", path_env.c_str(), TRUE);
-    envp = g_environ_setenv(envp, "TROVEL_TEST_PRINT_EXECUTION_DIR", out.c_str(), TRUE);
+    gchar* printed = nullptr;
     gint status = -1;
     GError* error = nullptr;
     // The child looks the bare name up in its own PATH, as a shell would.
     const gboolean ok = g_spawn_sync(nullptr, argv, envp, G_SPAWN_SEARCH_PATH_FROM_ENVP, nullptr,
-                                     nullptr, nullptr, nullptr, &status, &error);
+                                     nullptr, &printed, nullptr, &status, &error);
     g_strfreev(envp);
     ASSERT_TRUE(ok) << (error ? error->message : "");
+    const std::string folder = printed ? printed : "";
+    g_free(printed);
     ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr));
-    std::ifstream in(out);
-    std::string printed((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(printed, fs::canonical(TROVEL_PROGRAM_DIR).string());
+    EXPECT_EQ(folder, fs::canonical(TROVEL_PROGRAM_DIR).string());
 }
 
 TEST(RkAppPath, UserAppDataFolder) {
