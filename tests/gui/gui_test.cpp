@@ -8,6 +8,10 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+void PrintTo(const wxString& text, std::ostream* os) {
+    *os << '"' << text.utf8_str().data() << '"';
+}
+
 namespace trovel::test {
 
 namespace {

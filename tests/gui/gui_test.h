@@ -1,12 +1,19 @@
-// Support for tests in real windows: waiting on the event loop and a hidden parent frame.
+// Support for tests in real windows: waiting on the event loop, a hidden parent frame, and
+// wxString in GoogleTest's messages.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/string.h>
+
+/// Prints a wxString in GoogleTest's messages as its UTF-8 text, quoted. Declared here, in
+/// the header every GUI test includes, so that all of them print it alike.
+void PrintTo(const wxString& text, std::ostream* os);
 
 namespace trovel::test {
 

@@ -12,6 +12,7 @@
 #include "app/trovel_app.h"
 #include "data/ids.h"
 #include "data/list_columns.h"
+#include "gui_kit.h"
 #include "gui_test.h"
 #include "sim_device_builder.h"
 #include "window/base/rk_data_view_list_ctrl.h"
@@ -19,7 +20,10 @@
 #include "window/client/device_content_view.h"
 #include "window/tool/tool_bar.h"
 
+using trovel::test::ClickHeader;
 using trovel::test::GuiTest;
+using trovel::test::ScopedRegistryEntry;
+using trovel::test::SelectRows;
 
 namespace {
 
@@ -51,17 +55,16 @@ public:
     int selected_at_hint = -1;
 };
 
-// Puts a counting tool bar into the registry for one test.
+// A counting tool bar in the registry for one test.
 class RegisteredToolBar {
 public:
-    explicit RegisteredToolBar(wxWindow* parent) : tool_bar_(new CountingToolBar(parent)) {
-        wxGetApp().tool_bar_ = tool_bar_;
-    }
-    ~RegisteredToolBar() { wxGetApp().tool_bar_ = nullptr; }
+    explicit RegisteredToolBar(wxWindow* parent)
+        : tool_bar_(new CountingToolBar(parent)), entry_(&TrovelApp::tool_bar_, tool_bar_) {}
     CountingToolBar* operator->() const { return tool_bar_; }
 
 private:
     CountingToolBar* tool_bar_;
+    trovel::test::ScopedRegistryEntry<ToolBar> entry_;
 };
 
 class ContentViewTest : public GuiTest {
@@ -86,13 +89,6 @@ protected:
         for (int row = 0; row < list->GetItemCount(); ++row)
             n += list->GetToggleValue(row, kCheckColumn);
         return n;
-    }
-
-    static void ClickHeader(RkDataViewListCtrl* list, int column) {
-        wxDataViewEvent event(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, list->GetColumn(column),
-                              wxDataViewItem());
-        event.SetColumn(column);
-        list->GetEventHandler()->ProcessEvent(event);
     }
 
     DeviceContentView* view_ = nullptr;
@@ -289,27 +285,21 @@ TEST_F(ContentViewTest, SelectingRowsChecksThemAndNeverClears) {
     Parent()->Move(1200, 900);
     RkDataViewListCtrl* list = wxGetApp().public_list_view_;
     AppendPublicRows(list, 5);
-    auto select = [&](std::initializer_list<int> rows) {
-        list->UnselectAll();
-        for (int row : rows) list->SelectRow(row);
-        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, list, wxDataViewItem());
-        list->GetEventHandler()->ProcessEvent(event);
-    };
-    select({1});
+    SelectRows(list, {1});
     EXPECT_TRUE(list->GetToggleValue(1, kCheckColumn));
     EXPECT_EQ(CheckedRows(list), 1);
-    select({1});  // a second click outside the box leaves it checked
+    SelectRows(list, {1});  // a second click outside the box leaves it checked
     EXPECT_TRUE(list->GetToggleValue(1, kCheckColumn));
-    select({2, 3, 4});
+    SelectRows(list, {2, 3, 4});
     EXPECT_EQ(CheckedRows(list), 4);
-    select({3});  // narrowing the selection clears nothing
-    select({});
+    SelectRows(list, {3});  // narrowing the selection clears nothing
+    SelectRows(list, {});
     EXPECT_EQ(CheckedRows(list), 4);
 
     // While the left pane refills, selection changes check nothing.
     view_->UnBindFilterSelectionChangedEvent();
     list->SetToggleValue(false, 0, kCheckColumn);
-    select({0});
+    SelectRows(list, {0});
     EXPECT_FALSE(list->GetToggleValue(0, kCheckColumn));
     view_->BindFilterSelectionChangedEvent();
 }
@@ -517,7 +507,7 @@ TEST_F(ContentViewTest, RealInputHeaderClickChecksEveryRowThenClears) {
 
 TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
     auto* tool_bar = new ToolBar(nullptr, Parent(), wxID_ANY, wxDefaultPosition, wxSize(-1, 42));
-    wxGetApp().tool_bar_ = tool_bar;
+    ScopedRegistryEntry<ToolBar> registered(&TrovelApp::tool_bar_, tool_bar);
     std::unique_ptr<wxMenu> menu(CreateCheckMenu());
     ASSERT_EQ(menu->GetMenuItemCount(), 5u);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Export Checked");
@@ -532,7 +522,6 @@ TEST_F(ContentViewTest, CheckMenuOffersExportAndCheckCommandsOfTheToolBar) {
         menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuInverseChecked, tool_bar, ids::kInverseChecked));
     EXPECT_TRUE(
         menu->Unbind(wxEVT_MENU, &ToolBar::OnMenuClearChecked, tool_bar, ids::kClearChecked));
-    wxGetApp().tool_bar_ = nullptr;
 }
 
 // Without a placeholder image each picture gets a plain white stand-in of the list's size.

@@ -18,6 +18,7 @@
 #include "data/picture_icon_view_data.h"
 #include "data/picture_list_view_data.h"
 #include "data/public_list_view_data.h"
+#include "gui_kit.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/base/rk_icon_image_list.h"
 #include "window/base/rk_icon_view.h"
@@ -128,33 +129,7 @@ protected:
         return labels;
     }
 
-    static wxTreeItemId FindNode(const std::string& label) {
-        wxTreeItemId found;
-        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
-            if (Utf8(Tree()->GetItemText(item)) == label) found = item;
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
-                 child = Tree()->GetNextChild(item, cookie))
-                walk(child);
-        };
-        if (Tree()->GetRootItem().IsOk()) walk(Tree()->GetRootItem());
-        return found;
-    }
-
-    static void Choose(const std::string& label) {
-        const wxTreeItemId item = FindNode(label);
-        ASSERT_TRUE(item.IsOk()) << label;
-        Tree()->SelectItem(item);
-    }
-
-    static void ChooseDevice(int entry) {
-        wxComboBox* chooser = wxGetApp().selection_combo_box_;
-        chooser->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, ids::kDeviceChooser);
-        event.SetEventObject(chooser);
-        event.SetInt(entry);
-        wxGetApp().left_pane_->ProcessWindowEvent(event);
-    }
+    static void Choose(const std::string& label) { ASSERT_TRUE(ChooseNode(label)); }
 
     static std::vector<std::string> Column(RkDataViewListCtrl* list, int column) {
         std::vector<std::string> texts;
@@ -262,13 +237,8 @@ TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
 
     RkDataViewListCtrl* list = app.public_list_view_;
     app.device_content_view_->RkCheckAll(list, 0, true);
-    auto choose_filter = [](RkDataViewListCtrl* filter, int row) {
-        filter->SelectRow(row);
-        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, filter, filter->RowToItem(row));
-        filter->GetEventHandler()->ProcessEvent(event);
-    };
     // "Rock" matches "rock" too: letter case does not count.
-    choose_filter(app.genres_filter_list_view_, 1);
+    SelectRows(app.genres_filter_list_view_, {1});
     EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"Tom & Jerry", "Café Olé"}));
     for (int row = 0; row < list->GetItemCount(); ++row)
         EXPECT_FALSE(list->GetToggleValue(row, kCheckColumn));
@@ -277,9 +247,9 @@ TEST_F(LeftPaneTest, FilterListsHoldDistinctValuesAndRefillTheList) {
     EXPECT_EQ(record->catalog_type, 1);
     EXPECT_EQ(Utf8(record->path), "/iTunes_Control/Music/Café Olé.m4a");
 
-    choose_filter(app.artists_filter_list_view_, 1);  // filters do not combine
+    SelectRows(app.artists_filter_list_view_, {1});  // filters do not combine
     EXPECT_EQ(Column(list, kContentTitle), (std::vector<std::string>{"Tom & Jerry", "Third"}));
-    choose_filter(app.albums_filter_list_view_, 0);
+    SelectRows(app.albums_filter_list_view_, {0});
     EXPECT_EQ(Column(list, kContentTitle).size(), 3u);
 }
 
@@ -608,18 +578,10 @@ TEST_F(LeftPaneTest, NodeMenusOfferTheirExportCommand) {
     LeftPane* pane = wxGetApp().left_pane_;
     // The spy stands in for the tool bar while the menus are built; it has a frame of its
     // own, since a tool bar puts its menu bar on its frame.
-    ToolBar* real_tool_bar = wxGetApp().tool_bar_;
-    auto* spy_frame = new wxFrame(nullptr, wxID_ANY, "spy");
-    auto* spy = new ExportCatalogSpy(spy_frame);
-    wxGetApp().tool_bar_ = spy;
-    struct Restore {
-        ToolBar* tool_bar;
-        wxFrame* frame;
-        ~Restore() {
-            wxGetApp().tool_bar_ = tool_bar;
-            frame->Destroy();
-        }
-    } restore{real_tool_bar, spy_frame};
+    const std::unique_ptr<wxFrame, void (*)(wxFrame*)> spy_frame(
+        new wxFrame(nullptr, wxID_ANY, "spy"), [](wxFrame* frame) { frame->Destroy(); });
+    auto* spy = new ExportCatalogSpy(spy_frame.get());
+    ScopedRegistryEntry<ToolBar> registered(&TrovelApp::tool_bar_, spy);
 
     // The node of each type, as the tree holds it; the right-click handler builds the menu
     // from exactly these two fields.
