@@ -175,7 +175,7 @@ protected:
         });
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!done && std::chrono::steady_clock::now() < deadline) {
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
             std::this_thread::sleep_for(100us);
         }
         thread.join();

@@ -24,7 +24,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::yield();
     }
     return true;
@@ -163,7 +163,7 @@ TEST_F(HandOffTest, NothingIsQueuedDuringShutdownOrWithoutTarget) {
     HandOff::BeginShutdown();
     EXPECT_TRUE(HandOff::IsShuttingDown());
     EXPECT_EQ(HandOff::Run(mutex_, cond_, &gui_, 148, &payload), HandOffResult::kShutDown);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(events, 0);
 }
 

@@ -52,7 +52,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::sleep_for(200us);
     }
     return true;
