@@ -1,5 +1,7 @@
 // GUI test binary: a sandboxed home, a real toolkit on the X display, and
 // assertions that fail the running test instead of opening a dialog.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -19,6 +21,14 @@ void FailTestOnAssert(const wxString& file, int line, const wxString& func, cons
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// Read by the leak checker of the sanitizer build: fontconfig keeps its font sets until the
+// process ends, by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 // The windows find each other through the application object's registry, so the tests run
 // under a TrovelApp, made by the toolkit as for the program; only the start-up tests call
 // its OnInit.
@@ -30,6 +40,9 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
     wxSetAssertHandler(FailTestOnAssert);
+    // No accessibility bridge: Xvfb has no accessibility bus to talk to, and the bridge's
+    // set-up memory stays to the end.
+    setenv("NO_AT_BRIDGE", "1", 1);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
