@@ -608,7 +608,11 @@ TEST_F(ExportWorkerTest, TheGuiIsUpdatedAtMostOncePerInterval) {
     ASSERT_GE(gui_.texts.size(), 2u);
     EXPECT_EQ(gui_.texts.front(), "Exporting 1 of 21 files: Quick 0");
     EXPECT_EQ(gui_.texts.back(), "Exporting 21 of 21 files: Slow");
-    EXPECT_LE(gui_.texts.size() + gui_.progress.size(), static_cast<size_t>(elapsed / 50ms) + 3);
+    // Each interval admits one update, and a shown item always gets its final progress on
+    // top, however soon it ends; unthrottled, the 21 items and 100 chunks would give ~120.
+    const auto intervals = static_cast<size_t>(elapsed / 50ms) + 2;
+    EXPECT_LE(gui_.texts.size(), intervals);
+    EXPECT_LE(gui_.texts.size() + gui_.progress.size(), 2 * intervals);
     EXPECT_EQ(gui_.progress.back(), 10000);
 }
 
