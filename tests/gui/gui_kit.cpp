@@ -13,6 +13,27 @@
 
 namespace trovel::test {
 
+simdev::Item Track(const std::string& title, const std::string& genre, const std::string& artist,
+                   const std::string& album, uint64_t size) {
+    simdev::Item item;
+    item.title = title;
+    item.genre = genre;
+    item.artist = artist;
+    item.album = album;
+    item.path = "/iTunes_Control/Music/" + title + ".m4a";
+    item.time_ms = 245000;
+    item.size = size;
+    return item;
+}
+
+simdev::Item Picture(const std::string& path, uint64_t size) {
+    simdev::Item item;
+    item.path = path;
+    item.time_text = "2021-05-06 07:08:09";
+    item.size = size;
+    return item;
+}
+
 void ChooseDevice(int entry) {
     wxComboBox* chooser = wxGetApp().selection_combo_box_;
     ASSERT_NE(chooser, nullptr);

@@ -12,8 +12,16 @@
 
 #include "app/trovel_app.h"
 #include "gui_test.h"
+#include "sim_device_builder.h"
 
 namespace trovel::test {
+
+/// A media item of a simulated device's list: its texts, a path made from the title,
+/// 4:05 long and `size` bytes.
+simdev::Item Track(const std::string& title, const std::string& genre, const std::string& artist,
+                   const std::string& album, uint64_t size = 5u << 20);
+/// A camera-roll or photo item at `path` of `size` bytes.
+simdev::Item Picture(const std::string& path, uint64_t size);
 
 /// Chooses entry `entry` of the device chooser, as a choice in the chooser does.
 void ChooseDevice(int entry);

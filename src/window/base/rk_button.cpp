@@ -207,23 +207,13 @@ void RkButton::OnEraseBackground(wxEraseEvent& event) {
         event.Skip();
         return;
     }
-    std::unique_ptr<wxClientDC> own_dc;
-    wxDC* dc = event.GetDC();
-    if (dc == nullptr) {
-        own_dc = std::make_unique<wxClientDC>(this);
-        dc = own_dc.get();
-    }
     const wxSize area = GetParent()->GetClientSize();
     const wxRect rect(GetPosition(), GetSize());
     RK_BUTTON_ASSERT("OnEraseBackground", (rect.x < area.x) && (rect.x >= 0),
                      "(rect.x < width) && (rect.x >= 0)");
     RK_BUTTON_ASSERT("OnEraseBackground", (rect.y < area.y) && (rect.y >= 0),
                      "(rect.y < height) && (rect.y >= 0)");
-    if (rect.x < 0 || rect.y < 0 || rect.x >= area.x || rect.y >= area.y) return;
-    // A button sticking out beyond the parent gets only the parent's part of the tile.
-    const wxSize piece(std::min(rect.width, area.x - rect.x),
-                       std::min(rect.height, area.y - rect.y));
-    RkDrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
+    RkEraseWithParentTile(event, *this, *background);
 }
 
 void RkButton::OnFocusChanged(wxFocusEvent& event) {

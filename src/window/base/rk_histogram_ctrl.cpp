@@ -146,22 +146,12 @@ void RkHistogramCtrl::OnEraseBackground(wxEraseEvent& event) {
     }
     const wxRect rect(GetPosition(), GetSize());
     if (rect.IsEmpty()) return;  // nothing to paint
-    std::unique_ptr<wxClientDC> own_dc;
-    wxDC* dc = event.GetDC();
-    if (dc == nullptr) {
-        own_dc = std::make_unique<wxClientDC>(this);
-        dc = own_dc.get();
-    }
     const wxSize area = GetParent()->GetClientSize();
     RK_HISTOGRAM_ASSERT("OnEraseBackground", (rect.x < area.x) && (rect.x >= 0),
                         "(rect.x < width) && (rect.x >= 0)");
     RK_HISTOGRAM_ASSERT("OnEraseBackground", (rect.y < area.y) && (rect.y >= 0),
                         "(rect.y < height) && (rect.y >= 0)");
-    // Outside the parent there is no background piece to cut out.
-    if (rect.x < 0 || rect.y < 0 || rect.x >= area.x || rect.y >= area.y) return;
-    const wxSize piece(std::min(rect.width, area.x - rect.x),
-                       std::min(rect.height, area.y - rect.y));
-    RkDrawTiledPiece(*dc, *background, rect.GetTopLeft(), piece);
+    RkEraseWithParentTile(event, *this, *background);
 }
 
 void RkHistogramCtrl::OnSize(wxSizeEvent& event) {

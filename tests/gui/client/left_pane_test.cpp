@@ -38,27 +38,6 @@ std::string Utf8(const wxString& text) {
     return std::string(text.utf8_str());
 }
 
-Item Track(const std::string& title, const std::string& genre, const std::string& artist,
-           const std::string& album) {
-    Item item;
-    item.title = title;
-    item.genre = genre;
-    item.artist = artist;
-    item.album = album;
-    item.path = "/iTunes_Control/Music/" + title + ".m4a";
-    item.time_ms = 245000;
-    item.size = 5u << 20;
-    return item;
-}
-
-Item Picture(const std::string& path, uint64_t size) {
-    Item item;
-    item.path = path;
-    item.time_text = "2021-05-06 07:08:09";
-    item.size = size;
-    return item;
-}
-
 // Every category, small: the table of the tests below.
 void WriteFullDevice(const simdev::Device& device) {
     device.WriteList(ListKind::Music, std::vector<Item>{

@@ -1,7 +1,6 @@
 // The tool bar's commands on what the content view shows, in the main frame against a
 // simulated device: status hints, view buttons, check commands and search.
 #include <clocale>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "data/app_data.h"
 #include "data/public_list_view_copy.h"
 #include "data/public_list_view_data.h"
+#include "gui_kit.h"
 #include "window/base/rk_data_view_list_ctrl.h"
 #include "window/base/rk_icon_view.h"
 #include "window/client/content_list_fill.h"
@@ -37,27 +37,6 @@ std::string Utf8(const wxString& text) {
     return std::string(text.utf8_str());
 }
 
-Item Track(const std::string& title, const std::string& genre, const std::string& artist,
-           const std::string& album, uint64_t size = kMiB) {
-    Item item;
-    item.title = title;
-    item.genre = genre;
-    item.artist = artist;
-    item.album = album;
-    item.path = "/iTunes_Control/Music/" + title + ".m4a";
-    item.time_ms = 245000;
-    item.size = size;
-    return item;
-}
-
-Item Picture(const std::string& path, uint64_t size) {
-    Item item;
-    item.path = path;
-    item.time_text = "2021-05-06 07:08:09";
-    item.size = size;
-    return item;
-}
-
 class ContentCommandsTest : public ShellTest {
 protected:
     // A device with music, one book, camera roll and photos, detected in a shown frame.
@@ -74,9 +53,9 @@ protected:
         simdev::Device device = AddDevice("dev", "Device");
         device.WriteList(ListKind::Music,
                          std::vector<Item>{
-                             Track("Tom & Jerry", "Rock", "Ann", "First"),
-                             Track("Café Olé", "Progressive Rock", "Bob", "Second"),
-                             Track("Third", "Pop", "Élodie", "First"),
+                             Track("Tom & Jerry", "Rock", "Ann", "First", kMiB),
+                             Track("Café Olé", "Progressive Rock", "Bob", "Second", kMiB),
+                             Track("Third", "Pop", "Élodie", "First", kMiB),
                              Track("0:4:5", "Jazz", "Cy", "Blue", 5 * kMiB),
                          });
         Item book;
@@ -95,19 +74,7 @@ protected:
 
     static wxTreeCtrl* Tree() { return wxGetApp().navigation_tree_ctrl_; }
 
-    static void Choose(const std::string& label) {
-        wxTreeItemId found;
-        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
-            if (Utf8(Tree()->GetItemText(item)) == label) found = item;
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
-                 child = Tree()->GetNextChild(item, cookie))
-                walk(child);
-        };
-        walk(Tree()->GetRootItem());
-        ASSERT_TRUE(found.IsOk()) << label;
-        Tree()->SelectItem(found);
-    }
+    static void Choose(const std::string& label) { ASSERT_TRUE(ChooseNode(label)); }
 
     static std::string Hint() { return Utf8(wxGetApp().status_bar_->status_text_->GetLabelText()); }
 
