@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev libplist-dev libplist-utils libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev libpng-dev
   librsvg2-bin fonts-dejavu-core
+  libcurl4-openssl-dev libssl-dev openssl openbox
   xvfb xauth xdg-utils epubcheck libx11-dev
 )
 
