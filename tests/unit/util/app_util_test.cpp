@@ -119,3 +119,41 @@ TEST(AppUtil, OpenFolderWithoutAnyOpenerDoesNothing) {
     AppUtil::OpenFolder("/tmp");
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
 }
+
+TEST(AppUtil, OnlyWebAddressesReachTheBrowser) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {
+        {"http://example.org/help", true},
+        {"HTTPS://Example.org/a?b=c", true},
+        {"", false},
+        {"http://", false},
+        {"https:///etc/passwd", false},
+        {"http://-oProxyCommand=x", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"--help", false},
+        {" http://example.org", false},
+        {"ftp://example.org", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AppUtil::IsWebAddress(c.address), c.web) << c.address;
+}
+
+TEST(AppUtil, OpenWebPageLaunchesOnlyWebAddresses) {
+    const auto& sandbox = trovel::test::Sandbox::Current();
+    const fs::path bin = sandbox.FreshDir("bin");
+    const fs::path work = sandbox.FreshDir("work");
+    WriteFakeOpener(bin / "xdg-open", work);
+    PathOverride path(bin.string() + ":" + std::getenv("PATH"));
+
+    EXPECT_FALSE(AppUtil::OpenWebPage("file:///etc/passwd"));
+    EXPECT_FALSE(AppUtil::OpenWebPage(""));
+    EXPECT_FALSE(fs::exists(work / "args"));
+
+    const char* const page = "https://example.org/support?q=a b&c='d'";
+    EXPECT_TRUE(AppUtil::OpenWebPage(page));
+    ExpectLaunched(work, {page});
+}
