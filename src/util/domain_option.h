@@ -2,9 +2,13 @@
 // update check that asks the product's site for the version it publishes.
 #pragma once
 
+#include <memory>
+
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/xml/xml.h>
+
+class wxInputStream;
 
 /// The answer of an update check: a wxCommandEvent with id 0 whose string is the version
 /// published for this product, or empty when the check failed or found none.
@@ -38,3 +42,20 @@ public:
     wxString update_url_;    ///< entry 5 + "-update.xml": the update document
     wxString download_url_;  ///< entry 6: the download page
 };
+
+/// The most a published version may hold; a longer one is cut to this many characters.
+inline constexpr size_t kMaxPublishedVersionLength = 32;
+
+/// Performs the update check. `block` is a malloc'ed block holding one pointer to the
+/// address text; it is freed first. Queues the answer event to the application's top
+/// window, or nothing when there is none.
+void DoGetVersionNoForUpdate(void* block);
+/// Fetches `url` (http or https only, bounded in time and size) and gives its body as a
+/// stream, or null when the fetch failed or the server answered with an error.
+std::unique_ptr<wxInputStream> ReadHttpURL(const wxString& url);
+/// Parses `stream` as an XML document and gives the version published for this product,
+/// cut to kMaxPublishedVersionLength; empty when it does not parse or names none.
+wxString CreateXmlFromInputStream(wxInputStream* stream);
+/// The version for `alias` in `document`: in each child of the root, the value of the
+/// attribute that follows the first attribute whose value is `alias`; the last such wins.
+wxString GetVersionNo(const wxXmlDocument* document, const wxString& alias);
