@@ -9,6 +9,7 @@
 #include <wx/srchctrl.h>
 
 #include "app/trovel_app.h"
+#include "app/trovel_frame.h"
 #include "data/catalog_category.h"
 #include "data/ids.h"
 #include "data/option_data.h"
@@ -16,6 +17,7 @@
 #include "util/image_util.h"
 #include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
+#include "window/dialog/about_dialog.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
@@ -207,7 +209,16 @@ void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent& event) {
 
 void ToolBar::OnMenuGotoOnLine(wxCommandEvent&) {}
 
-void ToolBar::OnMenuAbout(wxCommandEvent&) {}
+void ToolBar::OnMenuAbout(wxCommandEvent&) {
+    AboutDialog dialog(
+        ImageUtil::GetBitmapResource("image/dialog/about/about_bg.png", wxBITMAP_TYPE_PNG),
+        wxGetApp().main_frame_, wxID_ANY, "About");
+    dialog.Centre(wxBOTH);
+    // Workers' events wait until the box is closed.
+    wxTheApp->SuspendProcessingOfPendingEvents();
+    dialog.ShowModal();
+    wxTheApp->ResumeProcessingOfPendingEvents();
+}
 
 void ToolBar::OnMenuOption(wxCommandEvent&) {}
 

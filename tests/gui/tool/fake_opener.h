@@ -2,6 +2,7 @@
 // or a page: the real one would start a file manager or browser.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,12 @@ public:
         in.close();
         std::filesystem::remove(record_);
         return args;
+    }
+
+    /// Runs the event loop for `duration`; true when no call came meanwhile.
+    bool NoCallFor(std::chrono::milliseconds duration) {
+        Pump(duration);
+        return !std::filesystem::exists(record_);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/srchctrl.h>
 
+#include "app/shell_fixture.h"
 #include "data/ids.h"
 #include "gui_test.h"
 #include "tool/fake_opener.h"
@@ -47,7 +48,8 @@ protected:
 
 // Quit is left out: it would close the test's frame.
 TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
-    trovel::test::FakeOpener opener;  // the folder and page commands start it
+    trovel::test::FakeOpener opener;       // the folder and page commands start it
+    trovel::test::DialogRecorder dialogs;  // the about box and the like end at once
     int handled = 0;
     for (int id : MenuBarCommands(Parent())) {
         if (id == wxID_EXIT) continue;
