@@ -91,6 +91,9 @@ bool TrovelApp::OnInit() {
     main_frame_ = new TrovelFrame(nullptr, wxID_ANY, ProductInfo::GetProductAlias(),
                                   wxDefaultPosition, wxDefaultSize);
     main_frame_->Show(false);
+    // The update check queues its answer to the top window: make that the frame, whatever
+    // other top-level windows come and go.
+    SetTopWindow(main_frame_);
 
     // The toolkit asserts on a splash without a picture; a missing one is no error.
     const wxBitmap splash =

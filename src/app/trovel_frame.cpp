@@ -1,21 +1,28 @@
-// The main frame: layout, and closing once no worker can post to its windows any more.
+// The main frame: layout, closing once no worker can post to its windows any more, and
+// the answer of an update check.
 #include "app/trovel_frame.h"
 
 #include <wx/bitmap.h>
 #include <wx/gbsizer.h>
+#include <wx/msgdlg.h>
 
 #include "app/trovel_app.h"
 #include "data/app_data.h"
 #include "data/ids.h"
+#include "util/app_util.h"
+#include "util/domain_option.h"
 #include "util/image_util.h"
+#include "util/product_info.h"
+#include "util/rk_app_path.h"
 #include "window/client/client.h"
 #include "window/client/status_bar.h"
 #include "window/tool/tool_bar.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TrovelFrame, wxFrame)
-    EVT_CLOSE(                      TrovelFrame::OnClose)
-    EVT_THREAD(ids::kSafeClose,     TrovelFrame::OnSafeClose)
+    EVT_CLOSE(                                    TrovelFrame::OnClose)
+    EVT_THREAD(ids::kSafeClose,                   TrovelFrame::OnSafeClose)
+    EVT_COMMAND(wxID_ANY, wxEVT_CHECK_FOR_UPDATE, TrovelFrame::OnCheckForUpdate)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -73,4 +80,31 @@ void TrovelFrame::OnClose(wxCloseEvent& event) {
 void TrovelFrame::OnSafeClose(wxThreadEvent&) {
     AppData::RkNextPictureGenerations();
     Destroy();
+}
+
+void TrovelFrame::OnCheckForUpdate(wxCommandEvent& event) {
+    // An answer that arrives while the frame waits to close is no longer asked for.
+    if (AppData::IsClosing()) return;
+    const wxString alias = RkAppPath::GetWholeProductAlias();
+    // The site's text goes into the message as it is: a message box shows plain text.
+    const wxString published = event.GetString();
+    if (published.empty()) {
+        wxMessageBox("Update failed!Please check if the network is available.", alias,
+                     wxOK | wxCENTRE, nullptr);
+        return;
+    }
+    const wxString own = ProductInfo::GetVersion();
+    if (ProductInfo::CompareVersion(own, published) >= 0) {
+        wxMessageBox("This version of " + alias + "(" + own + ") is the latest version.", alias,
+                     wxOK | wxCENTRE, nullptr);
+        return;
+    }
+    wxMessageDialog offer(this,
+                          "A new version of " + alias + "(" + published +
+                              ") is available. Click Yes to open download page.",
+                          alias, wxYES_NO | wxCENTRE);
+    if (offer.ShowModal() != wxID_YES) return;
+    // Read afresh: the download page is whatever option.cfg says now.
+    const DomainOption option(RkAppPath::GetUrlFilePath());
+    AppUtil::OpenWebPage(option.download_url_);
 }

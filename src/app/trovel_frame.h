@@ -1,5 +1,6 @@
 // The main window: tool bar, client area and status bar in a three-row grid. Its close is
-// deferred while a detection or a thumbnail loader still runs.
+// deferred while a worker (detection, thumbnail loader, update check) still runs; it tells
+// the user the answer of an update check.
 #pragma once
 
 #include <wx/frame.h>
@@ -18,6 +19,9 @@ public:
     void OnClose(wxCloseEvent& event);
     /// Thread event 700: the last worker of a deferred close has ended.
     void OnSafeClose(wxThreadEvent& event);
+    /// wxEVT_CHECK_FOR_UPDATE: tells the user the published version (empty: the check
+    /// failed) and, when it is newer, offers to open the download page.
+    void OnCheckForUpdate(wxCommandEvent& event);
 
 private:
     wxDECLARE_EVENT_TABLE();

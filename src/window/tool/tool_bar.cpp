@@ -1,6 +1,8 @@
 // Tool bar and menu bar: the controls, the menu structure, the enabling helpers used
-// around a detection, and the folder, web-page and quit commands.
+// around a detection, and the folder, web-page, update-check and quit commands.
 #include "window/tool/tool_bar.h"
+
+#include <memory>
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
@@ -13,7 +15,9 @@
 #include "data/catalog_category.h"
 #include "data/ids.h"
 #include "data/option_data.h"
+#include "thread/do_check_for_update.h"
 #include "util/app_util.h"
+#include "util/domain_option.h"
 #include "util/image_util.h"
 #include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
@@ -207,7 +211,14 @@ void ToolBar::OnMenuOpenDefaultFolder(wxCommandEvent& event) {
     AppUtil::OpenFolder(OptionData::data_.*category->export_folder);
 }
 
-void ToolBar::OnMenuGotoOnLine(wxCommandEvent&) {}
+void ToolBar::OnMenuGotoOnLine(wxCommandEvent& event) {
+    const int id = event.GetId();
+    wxCHECK_RET(id == ids::kHelp || id == ids::kSupportCenter,
+                "ToolBar::OnMenuGotoOnLine(): not a web-page id");
+    // Read at each command, so an edited option.cfg takes effect without a restart.
+    const DomainOption option(RkAppPath::GetUrlFilePath());
+    AppUtil::OpenWebPage(id == ids::kHelp ? option.help_url_ : option.support_url_);
+}
 
 void ToolBar::OnMenuAbout(wxCommandEvent&) {
     AboutDialog dialog(
@@ -227,4 +238,9 @@ void ToolBar::OnMenuQuit(wxCommandEvent&) {
     if (wxWindow* frame = wxGetTopLevelParent(this)) frame->Close(false);
 }
 
-void ToolBar::OnCheckForUpdate(wxCommandEvent&) {}
+void ToolBar::OnCheckForUpdate(wxCommandEvent&) {
+    // The entries are read afresh; the fetch runs on a worker, so the window never waits
+    // for the site. While a check runs, another command leaves it to give the one answer.
+    DoCheckForUpdate::RkStart(std::make_unique<DomainOption>(RkAppPath::GetUrlFilePath()),
+                              wxGetApp().main_frame_);
+}

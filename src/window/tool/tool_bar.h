@@ -79,7 +79,8 @@ public:
     void OnMenuOption(wxCommandEvent& event);
     /// Asks the main frame to close.
     void OnMenuQuit(wxCommandEvent& event);
-    /// Runs the update check; the answer reaches the frame as an event.
+    /// Starts the update check on a worker (none while one runs); the answer reaches the
+    /// frame as an event.
     void OnCheckForUpdate(wxCommandEvent& event);
     /// Exports a whole category, a book catalog or a playlist (ids 102 to 114); the
     /// binding's MenuItemData names the catalog or playlist. Virtual so that tests can see

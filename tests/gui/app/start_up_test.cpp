@@ -62,6 +62,8 @@ TEST_F(StartUpTest, FrameIsShownOnceAfterTheSplashWithTheChooserFilled) {
     ASSERT_NE(app.main_frame_, nullptr);
     EXPECT_FALSE(app.main_frame_->IsShown());
     EXPECT_EQ(app.main_frame_->GetTitle(), "Pelorin Skiffway");
+    // The update check answers the top window: the frame, not whichever window came first.
+    EXPECT_EQ(app.GetTopWindow(), app.main_frame_);
     EXPECT_NE(FindSplash(), nullptr);
     EXPECT_TRUE(app.timer_.IsRunning());
     EXPECT_TRUE(app.timer_.IsOneShot());
