@@ -4,15 +4,49 @@
 
 #include <cstdlib>
 
+#include <curl/curl.h>
+
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/stream.h>
+#include <wx/mstream.h>
 #include <wx/window.h>
 
 #include "util/rk_app_path.h"
 
 wxDEFINE_EVENT(wxEVT_CHECK_FOR_UPDATE, wxCommandEvent);
+
+namespace {
+
+// The update document is small and the check must never keep the user waiting long.
+constexpr long kConnectTimeoutMs = 3000;
+constexpr long kTotalTimeoutMs = 5000;
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr long kMaxRedirects = 3;
+
+// curl_global_init is not thread-safe; a function-local static is made exactly once even
+// when two threads start a check at the same time. It is never cleaned up: other threads
+// may still be fetching when the program ends.
+bool CurlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+// Keeps the body up to kMaxBodyBytes; a larger one ends the transfer (a short count
+// makes libcurl fail it), since a cut document must not be read as a whole one.
+size_t WriteBody(char* bytes, size_t size, size_t count, void* user) {
+    auto* body = static_cast<wxMemoryOutputStream*>(user);
+    const size_t n = size * count;
+    if (body->GetLength() + n > kMaxBodyBytes) return 0;
+    body->Write(bytes, n);
+    return n;
+}
+
+}  // namespace
 
 DomainOption::DomainOption(const wxString& path) {
     SetFilePath(path);
@@ -77,9 +111,37 @@ void DoGetVersionNoForUpdate(void* block) {
     top->GetEventHandler()->QueueEvent(event.release());
 }
 
-// No fetch yet: every check answers empty.
-std::unique_ptr<wxInputStream> ReadHttpURL(const wxString& /*url*/) {
-    return nullptr;
+std::unique_ptr<wxInputStream> ReadHttpURL(const wxString& url) {
+    // libcurl would take an address without a scheme for http; only a named one is used.
+    const wxString scheme = url.BeforeFirst(':').Lower();
+    if ((scheme != "http" && scheme != "https") || !CurlReady()) return nullptr;
+    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    if (!curl) return nullptr;
+    CURL* c = curl.get();
+    wxMemoryOutputStream body;
+    const wxScopedCharBuffer address = url.utf8_str();
+    const bool set =
+        curl_easy_setopt(c, CURLOPT_URL, address.data()) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs) == CURLE_OK &&
+        // Signals are process-wide; the check may run on a worker thread.
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+        // Refused at once when the server announces a larger body; otherwise WriteBody stops.
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{kMaxBodyBytes}) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &body) == CURLE_OK;
+    if (!set || curl_easy_perform(c) != CURLE_OK) return nullptr;
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299 || body.GetLength() == 0) return nullptr;
+    return std::make_unique<wxMemoryInputStream>(body);
 }
 
 wxString CreateXmlFromInputStream(wxInputStream* stream) {

@@ -8,37 +8,20 @@
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
-#include <wx/log.h>
 #include <wx/sstream.h>
 
+#include "log_recorder.h"
 #include "sandbox.h"
 #include "util/domain_option.h"
 
 namespace fs = std::filesystem;
+using trovel::test::LogRecorder;
 
 namespace {
 
 std::string Utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
-
-// Counts what reaches the log, so a test can tell that a failure stayed quiet.
-class LogRecorder : public wxLog {
-public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
-    int Count() {
-        wxLog::FlushActive();
-        return count_;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count_; }
-
-private:
-    wxLog* previous_;
-    int count_ = 0;
-};
 
 class DomainOptionTest : public testing::Test {
 protected:
