@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <wx/app.h>
@@ -72,6 +73,38 @@ wxImage CaptureWindow(wxWindow* window) {
     }
     XCloseDisplay(display);
     return image;
+}
+
+bool WaitForWindowManager(std::chrono::milliseconds timeout) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    // A running window manager names its check window on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool running = WaitFor(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found =
+                XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                count == 1;
+            if (data != nullptr) XFree(data);
+            return found;
+        },
+        timeout);
+    XCloseDisplay(display);
+    return running;
+}
+
+void SettlePosition(wxWindow* window) {
+    // A frameless window's client area starts at its outer corner, and the client origin
+    // is asked of the X server.
+    const auto where = [window] { return window->ClientToScreen(wxPoint(0, 0)); };
+    if (WaitFor([&] { return where() == window->GetPosition(); }, std::chrono::seconds(1))) return;
+    window->Move(where());
+    WaitFor([&] { return where() == window->GetPosition(); }, std::chrono::seconds(1));
 }
 
 void GuiTest::SetUp() {

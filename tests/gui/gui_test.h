@@ -29,6 +29,17 @@ void Pump(std::chrono::milliseconds duration);
 /// tests that use it carry "OnScreen" in their name and run alone.
 wxImage CaptureWindow(wxWindow* window);
 
+/// Waits until a window manager runs on the display; false when none comes in `timeout`.
+/// Only tests with "WindowManager" in their name get one: a display of their own with
+/// openbox (with-window-manager.sh).
+bool WaitForWindowManager(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+/// Makes the toolkit's position of the frameless, shown `window` the one the X server has.
+/// Under a window manager the toolkit takes it from configure events, and now and then (about
+/// one show in a hundred under openbox) the last of them carries a stale one, which stays
+/// until the window moves; moving it to where it already is puts that right.
+void SettlePosition(wxWindow* window);
+
 /// A fixture whose windows live under a hidden frame that is destroyed after each test.
 class GuiTest : public testing::Test {
 protected:

@@ -9,6 +9,11 @@
 
 namespace {
 
+#ifdef __WXGTK__
+// GDK's GDK_FUNC_RESIZE (GdkWMFunction); GDK's headers are not among the toolkit's.
+constexpr int kGdkFuncResize = 1 << 1;
+#endif
+
 wxSize ScreenSize() {
     return wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X),
                   wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
@@ -34,6 +39,12 @@ bool RkResizableFrameBase::Create(wxWindow* parent, wxWindowID id, const wxStrin
     if (!wxFrame::Create(parent, id, title, pos, size, (style & ~wxBORDER_MASK) | kRkFramelessStyle,
                          name))
         return false;
+#ifdef __WXGTK__
+    // wxGTK grants the window manager's resize function only to frames with a border, and
+    // window managers do not maximize a frame they may not resize. The functions are handed
+    // over when the frame is realized, which is later.
+    if (style & wxRESIZE_BORDER) m_gdkFunc |= kGdkFuncResize;
+#endif
     RkSetRoundRectShape(round_bottom, radius);
     return true;
 }

@@ -10,11 +10,17 @@
 #include "window/base/rk_frame_geometry.h"
 #include "window/base/rk_resizable_frame_base.h"
 
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 using trovel::test::CaptureWindow;
 using trovel::test::Pump;
+using trovel::test::SettlePosition;
 using trovel::test::WaitFor;
+using trovel::test::WaitForWindowManager;
 
 const wxColour kFace(200, 30, 30);
 
@@ -37,16 +43,18 @@ protected:
     }
 
     /// A shown frame at `rect`, filled with one colour so that its outline can be read.
-    TestFrame* MakeFrame(const wxRect& rect, long style = wxDEFAULT_FRAME_STYLE) {
+    TestFrame* MakeFrame(const wxRect& rect, long style = wxDEFAULT_FRAME_STYLE,
+                         const wxString& title = "frame") {
         auto* frame = new TestFrame;
         EXPECT_TRUE(
-            frame->Create(nullptr, wxID_ANY, "frame", rect.GetPosition(), rect.GetSize(), style));
+            frame->Create(nullptr, wxID_ANY, title, rect.GetPosition(), rect.GetSize(), style));
         frames_.push_back(frame);
         auto* face = new wxPanel(frame);
         face->SetBackgroundColour(kFace);
         frame->Show();
         EXPECT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
         Pump(std::chrono::milliseconds(100));
+        SettlePosition(frame);
         return frame;
     }
 
@@ -222,6 +230,98 @@ TEST_F(RkResizableFrameBaseOnScreenTest, OutlineFollowsEverySize) {
     frame->RkUpdateSize(wxPoint(60, 80), wxSize(240, 160));
     ASSERT_TRUE(SettlesAt(frame, wxRect(60, 80, 240, 160)));
     EXPECT_TRUE(ShowsCorners(frame, ". . . . F")) << Corners(frame);
+}
+
+// On a display of its own with openbox (see with-window-manager.sh).
+class RkResizableFrameBaseWindowManagerTest : public RkResizableFrameBaseOnScreenTest {
+protected:
+    /// The client window titled `title` among the window manager's clients, or 0.
+    static Window FindClient(Display* display, const char* title) {
+        const Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
+        Atom type;
+        int format;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 1024, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            const auto* clients = reinterpret_cast<const Window*>(data);
+            for (unsigned long i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                if (XFetchName(display, clients[i], &name) && name != nullptr) {
+                    if (std::string(name) == title) found = clients[i];
+                    XFree(name);
+                }
+            }
+        }
+        if (data != nullptr) XFree(data);
+        return found;
+    }
+
+    /// What the window manager reports of the client titled `title`: its decoration widths
+    /// (left, right, top, bottom) and where its own top-left pixel lies on the screen.
+    struct Managed {
+        std::vector<long> extents;
+        wxPoint origin;
+    };
+    static Managed Inspect(const char* title) {
+        Managed managed;
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return managed;
+        if (const Window client = FindClient(display, title)) {
+            const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+            Atom type;
+            int format;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, client, extents, 0, 4, False, XA_CARDINAL, &type,
+                                   &format, &count, &after, &data) == Success &&
+                count == 4) {
+                const auto* values = reinterpret_cast<const long*>(data);
+                managed.extents.assign(values, values + 4);
+            }
+            if (data != nullptr) XFree(data);
+            int x = 0, y = 0;
+            Window child;
+            XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y,
+                                  &child);
+            managed.origin = wxPoint(x, y);
+        }
+        XCloseDisplay(display);
+        return managed;
+    }
+};
+
+TEST_F(RkResizableFrameBaseWindowManagerTest, FramelessFrameGetsNoDecorationOffset) {
+    ASSERT_TRUE(WaitForWindowManager());
+
+    // The window manager does decorate an ordinary frame, and shifts its face down.
+    auto* plain = new wxFrame(nullptr, wxID_ANY, "decorated", wxPoint(700, 100), wxSize(300, 200));
+    frames_.push_back(plain);
+    plain->Show();
+    Managed decorated;
+    ASSERT_TRUE(WaitFor([&] {
+        decorated = Inspect("decorated");
+        return !decorated.extents.empty();
+    }));
+    EXPECT_GT(decorated.extents[2], 0);
+    ASSERT_TRUE(
+        WaitFor([&] { return plain->ClientToScreen(wxPoint(0, 0)) != plain->GetPosition(); }));
+
+    TestFrame* frame = MakeFrame(wxRect(100, 100, 300, 200), wxDEFAULT_FRAME_STYLE, "frameless");
+    Managed frameless;
+    ASSERT_TRUE(WaitFor([&] {
+        frameless = Inspect("frameless");
+        return !frameless.extents.empty();
+    }));
+    EXPECT_EQ(frameless.extents, (std::vector<long>{0, 0, 0, 0}));
+    // The face starts where the frame was asked to be, as the X server and the toolkit see it.
+    EXPECT_EQ(frameless.origin, wxPoint(100, 100));
+    EXPECT_EQ(frame->ClientToScreen(wxPoint(0, 0)), wxPoint(100, 100));
+    EXPECT_EQ(frame->GetPosition(), wxPoint(100, 100));
+    EXPECT_EQ(frame->GetClientSize(), frame->GetSize());
+    EXPECT_TRUE(ShowsCorners(frame, ". . F F F")) << Corners(frame);
 }
 
 }  // namespace
