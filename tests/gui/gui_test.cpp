@@ -1,6 +1,7 @@
 // Event-loop helpers for the GUI tests.
 #include "gui_test.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -105,6 +106,24 @@ void SettlePosition(wxWindow* window) {
     if (WaitFor([&] { return where() == window->GetPosition(); }, std::chrono::seconds(1))) return;
     window->Move(where());
     WaitFor([&] { return where() == window->GetPosition(); }, std::chrono::seconds(1));
+}
+
+AssertReports::AssertReports() : outer_(current_), previous_(wxSetAssertHandler(Collect)) {
+    current_ = this;
+}
+
+AssertReports::~AssertReports() {
+    wxSetAssertHandler(previous_);
+    current_ = outer_;
+}
+
+void AssertReports::Collect(const wxString&, int, const wxString&, const wxString&,
+                            const wxString& msg) {
+    current_->messages_.push_back(std::string(msg.utf8_str()));
+}
+
+bool AssertReports::Has(const std::string& message) const {
+    return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
 }
 
 void GuiTest::SetUp() {

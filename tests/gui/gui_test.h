@@ -5,6 +5,8 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -39,6 +41,30 @@ bool WaitForWindowManager(std::chrono::milliseconds timeout = std::chrono::secon
 /// one show in a hundred under openbox) the last of them carries a stale one, which stays
 /// until the window moves; moving it to where it already is puts that right.
 void SettlePosition(wxWindow* window);
+
+/// Collects the toolkit's assertion reports (their messages) while it lives, instead of
+/// failing the test: for tests of the reports a failed precondition gives.
+class AssertReports {
+public:
+    AssertReports();
+    ~AssertReports();
+    AssertReports(const AssertReports&) = delete;
+    AssertReports& operator=(const AssertReports&) = delete;
+
+    /// Whether a report with exactly this message came.
+    bool Has(const std::string& message) const;
+    /// Every message, in the order they came.
+    const std::vector<std::string>& All() const { return messages_; }
+
+private:
+    static void Collect(const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg);
+
+    inline static AssertReports* current_ = nullptr;
+    std::vector<std::string> messages_;
+    AssertReports* outer_;
+    wxAssertHandler_t previous_;
+};
 
 /// A fixture whose windows live under a hidden frame that is destroyed after each test.
 class GuiTest : public testing::Test {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using trovel::test::AssertReports;
 using trovel::test::GuiTest;
 using trovel::test::Pump;
 
@@ -235,39 +236,9 @@ TEST_F(RkButtonTest, ButtonBeyondTheParentEdgePaintsWithoutReports) {
     EXPECT_EQ(edge->GetSize(), kFace);
 }
 
-// Reports of the toolkit's assertion handler, collected instead of failing the test.
-std::vector<std::string>* g_reports = nullptr;
-
-void Collect(const wxString&, int, const wxString&, const wxString&, const wxString& msg) {
-    g_reports->push_back(std::string(msg.utf8_str()));
-}
-
-class ReportCollector {
-public:
-    explicit ReportCollector(std::vector<std::string>& into) {
-        g_reports = &into;
-        previous_ = wxSetAssertHandler(Collect);
-    }
-    ~ReportCollector() {
-        wxSetAssertHandler(previous_);
-        g_reports = nullptr;
-    }
-
-private:
-    wxAssertHandler_t previous_;
-};
-
-bool Has(const std::vector<std::string>& reports, const std::string& text) {
-    for (const auto& r : reports) {
-        if (r == text) return true;
-    }
-    return false;
-}
-
 TEST_F(RkButtonTest, MissingFaceIsReportedAndTheButtonStaysEmpty) {
-    std::vector<std::string> reports;
+    AssertReports reports;
     {
-        ReportCollector collect(reports);
         auto* faceless = new RkButton(background_, nullptr, Solid(*wxGREEN), nullptr, owner_,
                                       wxID_ANY, wxPoint(150, 10));
         EXPECT_EQ(faceless->GetBestSize(), wxSize(0, 0));
@@ -276,23 +247,22 @@ TEST_F(RkButtonTest, MissingFaceIsReportedAndTheButtonStaysEmpty) {
         faceless->Destroy();
         Pump(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(Has(reports, "RkButton::Create():normal != NULL failed"));
-    EXPECT_TRUE(Has(reports, "RkButton::DoGetBestSize():normal != NULL failed"));
+    EXPECT_TRUE(reports.Has("RkButton::Create():normal != NULL failed"));
+    EXPECT_TRUE(reports.Has("RkButton::DoGetBestSize():normal != NULL failed"));
 }
 
 TEST_F(RkButtonTest, InvalidFaceIsReported) {
-    std::vector<std::string> reports;
+    AssertReports reports;
     {
-        ReportCollector collect(reports);
         auto* broken = new RkButton(nullptr, new wxBitmap, nullptr, nullptr, owner_, wxID_ANY,
                                     wxPoint(150, 10));
         EXPECT_EQ(broken->GetBestSize(), wxSize(0, 0));
         broken->Destroy();
         Pump(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(Has(reports, "RkButton::Create():normal->IsOk() failed"));
-    EXPECT_TRUE(Has(reports, "RkButton::DoGetBestSize():normal->IsOk() failed"));
-    EXPECT_FALSE(Has(reports, "RkButton::Create():normal != NULL failed"));
+    EXPECT_TRUE(reports.Has("RkButton::Create():normal->IsOk() failed"));
+    EXPECT_TRUE(reports.Has("RkButton::DoGetBestSize():normal->IsOk() failed"));
+    EXPECT_FALSE(reports.Has("RkButton::Create():normal != NULL failed"));
 }
 
 TEST_F(RkButtonTest, CanBeCreatedByClassName) {
@@ -387,6 +357,7 @@ TEST_F(RkButtonRealInputTest, PressElsewhereReleasedOverTheButtonEndsHovered) {
 
 namespace {
 
+using trovel::test::AssertReports;
 using trovel::test::GuiTest;
 
 /// An 8 by 8 tile: red on the left half, blue on the right half.
@@ -464,16 +435,12 @@ TEST_F(RkButtonBackgroundTest, PieceIsClippedToTheParent) {
 }
 
 TEST_F(RkButtonBackgroundTest, ButtonOutsideTheParentIsReportedAndGetsNoPiece) {
-    std::vector<std::string> reports;
-    wxImage piece;
-    {
-        ReportCollector collect(reports);
-        piece = Erase(Make(wxPoint(120, 10), &tile_));
-    }
+    AssertReports reports;
+    const wxImage piece = Erase(Make(wxPoint(120, 10), &tile_));
     EXPECT_TRUE(
-        Has(reports, "RkButton::OnEraseBackground():(rect.x < width) && (rect.x >= 0) failed"));
+        reports.Has("RkButton::OnEraseBackground():(rect.x < width) && (rect.x >= 0) failed"));
     EXPECT_FALSE(
-        Has(reports, "RkButton::OnEraseBackground():(rect.y < height) && (rect.y >= 0) failed"));
+        reports.Has("RkButton::OnEraseBackground():(rect.y < height) && (rect.y >= 0) failed"));
     EXPECT_EQ(At(piece, 0, 0), kGreen);
     EXPECT_EQ(At(piece, 39, 23), kGreen);
 }
