@@ -25,7 +25,9 @@ namespace {
 
 using trovel::test::GuiTest;
 using trovel::test::Pump;
+using trovel::test::SettlePosition;
 using trovel::test::WaitFor;
+using trovel::test::WaitForWindowManager;
 
 wxBitmap* Solid(const wxColour& colour, wxSize size) {
     auto* bitmap = new wxBitmap(size);
@@ -363,6 +365,65 @@ TEST_F(RkTitleBarRealInputTest, DraggingTheBarOrTheTitleMovesTheFrame) {
     const wxPoint before = frame_->GetScreenPosition();
     Drag(bar_->ClientToScreen(wxPoint(200, 15)), wxPoint(50, 50));
     EXPECT_EQ(frame_->GetScreenPosition(), before);
+}
+
+// On a display of its own with openbox (with-window-manager.sh): maximizing and minimizing
+// are granted, and only some time after they are asked for.
+class RkTitleBarWindowManagerTest : public RkTitleBarRealInputTest {
+protected:
+    void SetUp() override {
+        // The frame is mapped under the window manager, not adopted by it later.
+        const bool managed = WaitForWindowManager();
+        RkTitleBarRealInputTest::SetUp();
+        ASSERT_TRUE(managed);
+        SettlePosition(frame_);
+    }
+
+    bool Showing(RkButton* shown, RkButton* hidden) const {
+        return shown->IsShown() && !hidden->IsShown();
+    }
+    bool ShowsRestore() const {
+        return Showing(bar_->RkGetRestoreButton(), bar_->RkGetMaximizeButton());
+    }
+    bool ShowsMaximize() const {
+        return Showing(bar_->RkGetMaximizeButton(), bar_->RkGetRestoreButton());
+    }
+};
+
+TEST_F(RkTitleBarWindowManagerTest, MaximizeTwiceReturnsToTheFormerSize) {
+    const wxRect former = frame_->GetScreenRect();
+    Click(bar_->RkGetMaximizeButton());
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsMaximized() && ShowsRestore(); }));
+    EXPECT_TRUE(WaitFor([&] { return frame_->GetSize().x > former.width; }));
+
+    Click(bar_->RkGetRestoreButton());
+    ASSERT_TRUE(WaitFor([&] { return !frame_->IsMaximized() && ShowsMaximize(); }));
+    EXPECT_TRUE(WaitFor([&] { return frame_->GetScreenRect() == former; }))
+        << frame_->GetScreenRect().x << ", " << frame_->GetScreenRect().y << " "
+        << frame_->GetScreenRect().width << " x " << frame_->GetScreenRect().height;
+}
+
+TEST_F(RkTitleBarWindowManagerTest, ButtonsFollowAMaximizeByCode) {
+    frame_->Maximize(true);
+    EXPECT_TRUE(WaitFor([&] { return frame_->IsMaximized() && ShowsRestore(); }));
+    frame_->Maximize(false);
+    EXPECT_TRUE(WaitFor([&] { return !frame_->IsMaximized() && ShowsMaximize(); }));
+}
+
+TEST_F(RkTitleBarWindowManagerTest, MaximizedFrameIsNotMovedByDragging) {
+    Click(bar_->RkGetMaximizeButton());
+    ASSERT_TRUE(WaitFor([&] { return frame_->IsMaximized(); }));
+    Pump(std::chrono::milliseconds(300));
+    const wxPoint before = frame_->GetScreenPosition();
+    Drag(bar_->ClientToScreen(wxPoint(bar_->GetSize().x / 2, 15)), wxPoint(100, 60));
+    EXPECT_EQ(frame_->GetScreenPosition(), before);
+    EXPECT_TRUE(frame_->IsMaximized());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
+TEST_F(RkTitleBarWindowManagerTest, MinimizeIconizes) {
+    Click(bar_->RkGetMinimizeButton());
+    EXPECT_TRUE(WaitFor([&] { return frame_->IsIconized(); }));
 }
 
 }  // namespace
