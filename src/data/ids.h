@@ -27,8 +27,13 @@ enum Window : int {
     kFileExistSkip = 403,
     kFileExistReplace = 404,
     kFileExistRename = 405,
+    kOptionSelectFolder = 501,
+    kOptionShowFinished = 502,
+    kOptionCopyRule = 503,
     kOptionChangeFolderFirst = 504,  // 504 to 514, one per category
     kOptionChangeFolderLast = 514,
+    kOptionCancel = 515,
+    kOptionOK = 516,
 };
 
 /// Menu commands. Whole-category exports are kExportCatalogBase + CatalogType (102 to 114).

@@ -22,6 +22,7 @@
 #include "util/rk_app_path.h"
 #include "window/base/rk_button.h"
 #include "window/dialog/about_dialog.h"
+#include "window/dialog/option_dialog.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ToolBar, RkSkinnedPanel)
@@ -231,7 +232,12 @@ void ToolBar::OnMenuAbout(wxCommandEvent&) {
     wxTheApp->ResumeProcessingOfPendingEvents();
 }
 
-void ToolBar::OnMenuOption(wxCommandEvent&) {}
+void ToolBar::OnMenuOption(wxCommandEvent&) {
+    OptionDialog dialog(wxGetApp().main_frame_, wxID_ANY, "Option", wxDefaultPosition,
+                        wxDefaultSize);
+    dialog.Centre(wxBOTH);
+    dialog.ShowModal();
+}
 
 void ToolBar::OnMenuQuit(wxCommandEvent&) {
     // The tool bar's parent is the main frame; its close handler decides.
