@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <wx/app.h>
+
 #include "data/app_data.h"
 #include "util/domain_option.h"
 
@@ -23,7 +25,9 @@ bool DoCheckForUpdate::RkStart(std::unique_ptr<DomainOption> option, wxEvtHandle
         g_running = false;
         return false;
     }
-    auto* thread = new DoCheckForUpdate(std::move(option), close_target);
+    // The top window is looked up here: the lookup reads the toolkit's window lists, which
+    // only the GUI thread may touch.
+    auto* thread = new DoCheckForUpdate(std::move(option), wxTheApp->GetTopWindow(), close_target);
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR) {
         // A detached thread that never ran must be deleted by its creator.
         delete thread;
@@ -38,15 +42,19 @@ bool DoCheckForUpdate::IsRunning() {
     return g_running;
 }
 
-DoCheckForUpdate::DoCheckForUpdate(std::unique_ptr<DomainOption> option, wxEvtHandler* close_target)
-    : wxThread(wxTHREAD_DETACHED), option_(std::move(option)), close_target_(close_target) {}
+DoCheckForUpdate::DoCheckForUpdate(std::unique_ptr<DomainOption> option, wxWindow* top_window,
+                                   wxEvtHandler* close_target)
+    : wxThread(wxTHREAD_DETACHED),
+      option_(std::move(option)),
+      top_window_(top_window),
+      close_target_(close_target) {}
 
 DoCheckForUpdate::~DoCheckForUpdate() = default;
 
 wxThread::ExitCode DoCheckForUpdate::Entry() {
     // Returns once the answer is queued; the frame cannot be destroyed before that, as this
     // worker holds the close gate open until its last line.
-    option_->StartCheckVersionNoForUpdate();
+    option_->StartCheckVersionNoForUpdate(top_window_);
     option_.reset();
     g_running = false;
     AppData::RkEndWorker(close_target_);

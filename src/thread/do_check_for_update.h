@@ -8,6 +8,7 @@
 
 class DomainOption;
 class wxEvtHandler;
+class wxWindow;
 
 /// Detached; deletes itself when Entry returns. Counted by the close gate from RkStart to
 /// the end of Entry.
@@ -28,8 +29,10 @@ public:
     ExitCode Entry() override;
 
 private:
-    DoCheckForUpdate(std::unique_ptr<DomainOption> option, wxEvtHandler* close_target);
+    DoCheckForUpdate(std::unique_ptr<DomainOption> option, wxWindow* top_window,
+                     wxEvtHandler* close_target);
 
     std::unique_ptr<DomainOption> option_;
+    wxWindow* top_window_;  // looked up on the GUI thread; kept alive by the close gate
     wxEvtHandler* close_target_;
 };

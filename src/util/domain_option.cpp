@@ -87,12 +87,18 @@ bool DomainOption::CheckIntegrity() {
 }
 
 void DomainOption::StartCheckVersionNoForUpdate() {
-    void* block = std::malloc(sizeof(const wxString*));
-    if (block) *static_cast<const wxString**>(block) = &update_url_;
-    DoGetVersionNoForUpdate(block);
+    // A console application has no windows; only a GUI application's top window hears.
+    auto* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
+    StartCheckVersionNoForUpdate(app ? app->GetTopWindow() : nullptr);
 }
 
-void DoGetVersionNoForUpdate(void* block) {
+void DomainOption::StartCheckVersionNoForUpdate(wxWindow* top_window) {
+    void* block = std::malloc(sizeof(const wxString*));
+    if (block) *static_cast<const wxString**>(block) = &update_url_;
+    DoGetVersionNoForUpdate(block, top_window);
+}
+
+void DoGetVersionNoForUpdate(void* block, wxWindow* top_window) {
     wxString url;
     if (block) {
         url = **static_cast<const wxString**>(block);
@@ -102,13 +108,10 @@ void DoGetVersionNoForUpdate(void* block) {
     if (std::unique_ptr<wxInputStream> stream = ReadHttpURL(url)) {
         version = CreateXmlFromInputStream(stream.get());
     }
-    // A console application has no windows; only a GUI application's top window hears.
-    auto* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-    wxWindow* top = app ? app->GetTopWindow() : nullptr;
-    if (!top) return;
+    if (!top_window) return;
     auto event = std::make_unique<wxCommandEvent>(wxEVT_CHECK_FOR_UPDATE, 0);
     event->SetString(version);
-    top->GetEventHandler()->QueueEvent(event.release());
+    top_window->GetEventHandler()->QueueEvent(event.release());
 }
 
 std::unique_ptr<wxInputStream> ReadHttpURL(const wxString& url) {

@@ -8,6 +8,8 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+class wxWindow;
+
 class wxInputStream;
 
 /// The answer of an update check: a wxCommandEvent with id 0 whose string is the version
@@ -30,8 +32,13 @@ public:
     /// True when the file exists, parses as XML into document_ and has a root element.
     bool CheckIntegrity();
     /// Runs the update check for update_url_ on the calling thread and returns once the
-    /// answer is queued to the application's top window.
+    /// answer is queued to the application's top window. GUI thread only: looking the top
+    /// window up reads lists that only the GUI thread may touch.
     void StartCheckVersionNoForUpdate();
+    /// The same for a worker thread: the answer goes to `top_window`, which the GUI thread
+    /// looked up before the worker started and which must outlive the check (null: nothing
+    /// is queued).
+    void StartCheckVersionNoForUpdate(wxWindow* top_window);
 
     wxString file_path_;
     wxXmlDocument document_;
@@ -47,9 +54,9 @@ public:
 inline constexpr size_t kMaxPublishedVersionLength = 32;
 
 /// Performs the update check. `block` is a malloc'ed block holding one pointer to the
-/// address text; it is freed first. Queues the answer event to the application's top
-/// window, or nothing when there is none.
-void DoGetVersionNoForUpdate(void* block);
+/// address text; it is freed first. Queues the answer event to `top_window`, or nothing
+/// when it is null.
+void DoGetVersionNoForUpdate(void* block, wxWindow* top_window);
 /// Fetches `url` (http or https only, bounded in time and size) and gives its body as a
 /// stream, or null when the fetch failed or the server answered with an error.
 std::unique_ptr<wxInputStream> ReadHttpURL(const wxString& url);

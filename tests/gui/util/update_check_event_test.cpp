@@ -84,7 +84,8 @@ TEST_F(UpdateCheckEventTest, FailureFromAWorkerThreadQueuedEmptyAndQuiet) {
         HttpTestServer::Response(200, "<html><body>Moved<br></body></html>", "", "text/html"));
     DomainOption option(CfgWithUpdateBase(server.Url("/skiffway")));
     trovel::test::LogRecorder log;
-    std::thread worker([&] { option.StartCheckVersionNoForUpdate(); });
+    wxWindow* const top = wxTheApp->GetTopWindow();
+    std::thread worker([&] { option.StartCheckVersionNoForUpdate(top); });
     worker.join();
     EXPECT_TRUE(answers_.empty());
     WaitForAnswers();

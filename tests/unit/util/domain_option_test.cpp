@@ -196,5 +196,5 @@ TEST_F(DomainOptionTest, CheckWithoutAnApplicationQueuesNothing) {
     // that the block and the answer are not leaked.
     DomainOption option(WriteCfg(std::nullopt));
     option.StartCheckVersionNoForUpdate();
-    DoGetVersionNoForUpdate(nullptr);
+    DoGetVersionNoForUpdate(nullptr, nullptr);
 }
