@@ -9,7 +9,9 @@
 #include "app/shell_fixture.h"
 #include "data/ids.h"
 #include "gui_test.h"
+#include "thread/do_check_for_update.h"
 #include "tool/fake_opener.h"
+#include "util/web_entries_folder.h"
 #include "window/tool/tool_bar.h"
 
 namespace {
@@ -50,6 +52,10 @@ protected:
 TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
     trovel::test::FakeOpener opener;       // the folder and page commands start it
     trovel::test::DialogRecorder dialogs;  // the about box and the like end at once
+    // No update address: the check answers at once instead of asking the build's site,
+    // and its worker is gone before the test ends.
+    trovel::test::WebEntriesFolder web_entries;
+    web_entries.Write({});
     int handled = 0;
     for (int id : MenuBarCommands(Parent())) {
         if (id == wxID_EXIT) continue;
@@ -61,6 +67,7 @@ TEST_F(ToolBarRoutingTest, EveryMenuCommandOfTheMenuBarIsHandled) {
     }
     // 11 exports, 11 folders, 4 edit, options, 2 web pages, about, update check.
     EXPECT_EQ(handled, 31);
+    EXPECT_TRUE(trovel::test::WaitFor([] { return !DoCheckForUpdate::IsRunning(); }));
 }
 
 // Records the export commands that reach it.
