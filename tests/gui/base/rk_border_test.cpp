@@ -68,28 +68,6 @@ public:
     std::vector<RkBorder*> borders;
 };
 
-/// Collects the toolkit's reports instead of failing the test, while it lives.
-class ReportCollector {
-public:
-    explicit ReportCollector(std::vector<std::string>& reports) {
-        reports_ = &reports;
-        previous_ = wxSetAssertHandler(Collect);
-    }
-    ~ReportCollector() {
-        wxSetAssertHandler(previous_);
-        reports_ = nullptr;
-    }
-
-private:
-    static void Collect(const wxString&, int, const wxString&, const wxString&,
-                        const wxString& msg) {
-        reports_->push_back(msg.utf8_string());
-    }
-
-    inline static std::vector<std::string>* reports_ = nullptr;
-    wxAssertHandler_t previous_;
-};
-
 class RkBorderTest : public testing::Test {
 protected:
     void TearDown() override {
@@ -227,10 +205,11 @@ TEST_F(RkBorderTest, RefusesAnUnknownPositionAndAFrameItDoesNotBelongTo) {
     RkBorder* border = frame->borders[kRkBorderBottom];
     std::vector<std::string> reports;
     {
-        ReportCollector collect(reports);
+        trovel::test::AssertReports collect;
         border->RkSetFrame(frame, 8);
         border->RkSetFrame(frame, -1);
         border->RkSetFrame(other, kRkBorderTop);
+        reports = collect.All();
     }
     EXPECT_EQ(reports, (std::vector<std::string>{
                            "RkBorder::RkSetFrame():(position >= 0) && (position <= 7) failed",
