@@ -64,7 +64,7 @@ private:
 };
 
 /// Options of a bar made by the fixture.
-struct BarSpec {
+struct BarOptions {
     int style = RkTitleBar::kShowIcon | RkTitleBar::kVerticalCentre;
     bool with_background = true;
     bool with_icon = true;
@@ -77,7 +77,7 @@ protected:
         GuiTest::SetUp();
         frame_ = new TestFrame;
         ASSERT_TRUE(frame_->Create(Parent(), wxID_ANY, "Kit frame", kFramePlace, kFrameSize));
-        bar_ = MakeBar(BarSpec());
+        bar_ = MakeBar(BarOptions());
         // A frame with a single child would stretch it over the whole frame.
         new wxPanel(frame_, wxID_ANY, wxPoint(0, kBarHeight),
                     wxSize(kFrameSize.x, kFrameSize.y - kBarHeight));
@@ -85,15 +85,17 @@ protected:
         Pump(std::chrono::milliseconds(100));
     }
 
-    RkTitleBar* MakeBar(const BarSpec& spec) {
+    RkTitleBar* MakeBar(const BarOptions& options) {
         return new RkTitleBar(
-            spec.style, spec.with_background ? Solid(wxColour(40, 60, 120), wxSize(8, 8)) : nullptr,
-            spec.with_icon ? Solid(*wxYELLOW, wxSize(16, 16)) : nullptr, Solid(*wxWHITE, kMinimize),
-            Solid(*wxGREEN, kMinimize), Solid(*wxRED, kMinimize), Solid(*wxWHITE, kMaximize),
-            Solid(*wxGREEN, kMaximize), Solid(*wxRED, kMaximize), Solid(*wxLIGHT_GREY, kMaximize),
-            Solid(*wxGREEN, kMaximize), Solid(*wxRED, kMaximize), Solid(*wxWHITE, kClose),
-            Solid(*wxGREEN, kClose), Solid(*wxRED, kClose), frame_, wxID_ANY, spec.caption,
-            wxPoint(0, 0), wxSize(kFrameSize.x, kBarHeight), wxSize(5, 5), wxSize(5, 5), 5, 0);
+            options.style,
+            options.with_background ? Solid(wxColour(40, 60, 120), wxSize(8, 8)) : nullptr,
+            options.with_icon ? Solid(*wxYELLOW, wxSize(16, 16)) : nullptr,
+            Solid(*wxWHITE, kMinimize), Solid(*wxGREEN, kMinimize), Solid(*wxRED, kMinimize),
+            Solid(*wxWHITE, kMaximize), Solid(*wxGREEN, kMaximize), Solid(*wxRED, kMaximize),
+            Solid(*wxLIGHT_GREY, kMaximize), Solid(*wxGREEN, kMaximize), Solid(*wxRED, kMaximize),
+            Solid(*wxWHITE, kClose), Solid(*wxGREEN, kClose), Solid(*wxRED, kClose), frame_,
+            wxID_ANY, options.caption, wxPoint(0, 0), wxSize(kFrameSize.x, kBarHeight),
+            wxSize(5, 5), wxSize(5, 5), 5, 0);
     }
 
     /// Sends `type` to `window` at (5, 5) of it, with the left button held for a press or a
@@ -155,9 +157,9 @@ TEST_F(RkTitleBarTest, ChildrenArePlacedForTheBarsSize) {
 TEST_F(RkTitleBarTest, WithoutIconTheIconIsHiddenAndTheTitleTakesItsPlace) {
     for (int style : {0, int(RkTitleBar::kVerticalCentre)}) {
         SCOPED_TRACE(style);
-        BarSpec spec;
-        spec.style = style;
-        RkTitleBar* bar = MakeBar(spec);
+        BarOptions options;
+        options.style = style;
+        RkTitleBar* bar = MakeBar(options);
         EXPECT_FALSE(bar->RkGetIconControl()->IsShown());
         EXPECT_EQ(bar->RkGetTitleText()->GetPosition().x, 5);
         bar->SetMinSize(wxDefaultSize);
@@ -167,10 +169,10 @@ TEST_F(RkTitleBarTest, WithoutIconTheIconIsHiddenAndTheTitleTakesItsPlace) {
 }
 
 TEST_F(RkTitleBarTest, WithoutIconBitmapOrBackgroundTheBarStillWorks) {
-    BarSpec spec;
-    spec.with_background = false;
-    spec.with_icon = false;
-    RkTitleBar* bar = MakeBar(spec);
+    BarOptions options;
+    options.with_background = false;
+    options.with_icon = false;
+    RkTitleBar* bar = MakeBar(options);
     bar->RkSetFrame(frame_);
     bar->Refresh();
     Pump(std::chrono::milliseconds(50));  // paints with neither bitmap
@@ -251,7 +253,7 @@ TEST_F(RkTitleBarTest, DragCaptureEndsOnReleaseCaptureLossAndDestruction) {
         for (bool on_title : {false, true}) {
             SCOPED_TRACE(ending + (on_title ? " on the title" : " on the bar"));
             if (bar_ == nullptr) {
-                bar_ = MakeBar(BarSpec());
+                bar_ = MakeBar(BarOptions());
                 bar_->RkSetFrame(frame_);
             }
             bar_->RkSetFrame(frame_);
@@ -293,8 +295,8 @@ TEST_F(RkTitleBarTest, BarOutlivingItsFrameForgetsIt) {
     // A bar on another window than the frame it acts on.
     RkTitleBar* bar = nullptr;
     {
-        BarSpec spec;
-        bar = new RkTitleBar(spec.style, nullptr, nullptr, Solid(*wxWHITE, kMinimize), nullptr,
+        BarOptions options;
+        bar = new RkTitleBar(options.style, nullptr, nullptr, Solid(*wxWHITE, kMinimize), nullptr,
                              nullptr, Solid(*wxWHITE, kMaximize), nullptr, nullptr,
                              Solid(*wxWHITE, kMaximize), nullptr, nullptr, Solid(*wxWHITE, kClose),
                              nullptr, nullptr, Parent(), wxID_ANY, "Elsewhere", wxPoint(0, 0),
